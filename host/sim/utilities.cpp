@@ -1,0 +1,65 @@
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "XPLMUtilities.h"
+#include "sim_host.h"
+
+namespace {
+
+struct Log {
+    std::vector<std::string> lines;
+    std::string pending;
+    std::ofstream file;
+};
+
+std::string system_root;
+
+Log& TheLog() {
+    static Log log;
+    return log;
+}
+
+}  // namespace
+
+namespace sim {
+
+void SetSystemRoot(const std::string& root) {
+    system_root = root;
+    if (system_root.empty() || system_root.back() != '/') system_root += '/';
+    Log& log = TheLog();
+    log.file.close();
+    log.file.clear();
+    log.file.open(system_root + "Log.txt", std::ios::app | std::ios::binary);
+}
+
+const std::string& SystemRoot() { return system_root; }
+
+const std::vector<std::string>& LogLines() { return TheLog().lines; }
+
+void ClearLog() {
+    TheLog().lines.clear();
+    TheLog().pending.clear();
+}
+
+}  // namespace sim
+
+void XPLMGetSystemPath(char* outSystemPath) {
+    // The simulator's buffer holds 512 characters.
+    std::size_t n = std::min<std::size_t>(system_root.size(), 511);
+    std::memcpy(outSystemPath, system_root.data(), n);
+    outSystemPath[n] = '\0';
+}
+
+void XPLMDebugString(const char* inString) {
+    Log& log = TheLog();
+    if (log.file.is_open()) {
+        log.file << inString;
+        log.file.flush();
+    }
+    log.pending += inString;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = log.pending.find('\n', start)) != std::string::npos; start = nl + 1)
+        log.lines.emplace_back(log.pending, start, nl - start);
+    log.pending.erase(0, start);
+}

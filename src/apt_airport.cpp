@@ -1,0 +1,390 @@
+#include "apt_airport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+
+#include "apt_airport_testing.h"
+#include "log_msg.h"
+
+namespace {
+
+std::unordered_map<std::string, std::unique_ptr<AptAirport>> airports;
+int n_stands = 0;
+
+constexpr float kD2R = 0.017453292f;
+constexpr float kMetresPerDegree = 111120.0f;  // 60 nautical miles
+constexpr float kJetwayReach = 25.0f;
+
+// Reduces degrees into (-180, 180].
+double Normalise(double x) {
+    x = std::fmod(x, 360.0);
+    if (x > 180.0) return x - 360.0;
+    if (x <= -180.0) return x + 360.0;
+    return x;
+}
+
+// Reads a file in large blocks and hands out its lines ('\n' not included) as views into
+// the block, without copying them. A last line without '\n' counts; a read error ends the
+// file like its end.
+class LineReader {
+  public:
+    explicit LineReader(const std::string& file_name) : file_(file_name, std::ios::binary) {}
+
+    bool is_open() const { return file_.is_open(); }
+
+    bool Next(std::string_view& line) {
+        for (;;) {
+            if (const char* nl = static_cast<const char*>(
+                    std::memchr(buf_.data() + begin_, '\n', end_ - begin_))) {
+                std::size_t len = static_cast<std::size_t>(nl - (buf_.data() + begin_));
+                line = std::string_view(buf_.data() + begin_, len);
+                begin_ += len + 1;
+                return true;
+            }
+            if (at_end_) {
+                if (begin_ == end_) return false;
+                line = std::string_view(buf_.data() + begin_, end_ - begin_);
+                begin_ = end_;
+                return true;
+            }
+            Refill();
+        }
+    }
+
+  private:
+    static constexpr std::size_t kBlock = 1 << 20;
+
+    void Refill() {
+        // Keep the unfinished line at the front; grow only for a line longer than a block.
+        std::size_t rest = end_ - begin_;
+        if (begin_ > 0 && rest > 0) std::memmove(buf_.data(), buf_.data() + begin_, rest);
+        begin_ = 0;
+        end_ = rest;
+        if (buf_.size() - end_ < kBlock) buf_.resize(end_ + kBlock);
+        file_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
+        std::streamsize got = file_.gcount();
+        if (got <= 0) at_end_ = true;
+        end_ += static_cast<std::size_t>(got > 0 ? got : 0);
+    }
+
+    std::ifstream file_;
+    std::vector<char> buf_ = std::vector<char>(kBlock);
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool at_end_ = false;
+};
+
+// Field scanning with the acceptance rules of the C library's scanf in the "C" locale,
+// without depending on the process's locale. Scanning stops at a NUL byte, as scanf does.
+class FieldScanner {
+  public:
+    explicit FieldScanner(std::string_view line)
+        : begin_(line.data()),
+          p_(line.data()),
+          end_(line.data() + line.substr(0, line.find('\0')).size()) {}
+
+    // "%*d": an optional sign and at least one digit.
+    bool SkipInt() {
+        SkipSpace();
+        const char* q = p_;
+        if (q < end_ && (*q == '+' || *q == '-')) ++q;
+        const char* digits = q;
+        while (q < end_ && *q >= '0' && *q <= '9') ++q;
+        if (q == digits) return false;
+        p_ = q;
+        return true;
+    }
+
+    // "%lf" and "%f".
+    template <typename Real>
+    bool ReadReal(Real& out) {
+        SkipSpace();
+        const char* q = p_;
+        if (q < end_ && *q == '+') {
+            ++q;
+            if (q < end_ && (*q == '-' || *q == '+')) return false;
+        }
+        auto [ptr, ec] = std::from_chars(q, end_, out, std::chars_format::general);
+        if (ec == std::errc::invalid_argument) return false;
+        if (ec == std::errc::result_out_of_range) out = Real(0);
+        p_ = ptr;
+        return true;
+    }
+
+    // "%*s": at least one character that is not white space.
+    bool SkipWord() {
+        SkipSpace();
+        const char* q = p_;
+        while (q < end_ && !IsSpace(*q)) ++q;
+        if (q == p_) return false;
+        p_ = q;
+        return true;
+    }
+
+    // " %n": the offset after the white space at the scan position.
+    std::size_t OffsetAfterSpace() {
+        SkipSpace();
+        return static_cast<std::size_t>(p_ - begin_);
+    }
+
+  private:
+    static bool IsSpace(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+    void SkipSpace() {
+        while (p_ < end_ && IsSpace(*p_)) ++p_;
+    }
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+};
+
+std::string_view WithoutTrailingCr(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+bool ContainsDigit(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The state of one apt.dat file being parsed.
+class AptDatParser {
+  public:
+    explicit AptDatParser(bool ignore) : ignore_(ignore) {}
+
+    void Row(std::string_view line) {
+        if (line.size() < 2) return;
+        if (line[0] == '1') {
+            if (line[1] == ' ') {
+                FinishAirport();
+                StartAirport(line);
+                return;
+            }
+            if ((line[1] == '6' || line[1] == '7') && line.size() >= 3 && line[2] == ' ') {
+                FinishAirport();
+                return;
+            }
+            if (!current_) return;
+            if (line.starts_with("1300 "))
+                AddStand(line);
+            else if (line.starts_with("1500 "))
+                AddJetway(line);
+            else if (line.starts_with("1054 "))
+                current_->has_tower = true;
+            else if (line.starts_with("1302 icao_code "))
+                RenameAirport(line);
+        } else if (current_ && line.starts_with("54 ")) {
+            current_->has_tower = true;
+        }
+    }
+
+    void FinishAirport() {
+        if (!current_) return;
+        std::unique_ptr<AptAirport> arpt = std::move(current_);
+        if (arpt->has_tower && !arpt->stands.empty()) {
+            MarkJetwayStands(*arpt);
+            n_stands += static_cast<int>(arpt->stands.size());
+            arpt->stands.shrink_to_fit();
+            std::sort(arpt->stands.begin(), arpt->stands.end());
+            std::string id = arpt->id;
+            airports[id] = std::move(arpt);  // a renamed airport replaces (and frees) an entry
+        }
+        jetways_.clear();
+    }
+
+  private:
+    void StartAirport(std::string_view line) {
+        line = WithoutTrailingCr(line);
+        FieldScanner scan(line);
+        bool scanned = scan.SkipInt() && scan.SkipInt() && scan.SkipInt() && scan.SkipInt();
+        std::size_t pos = scanned ? scan.OffsetAfterSpace() : line.size();
+        if (pos >= line.size()) {
+            LogMsg("could not locate airport id '%s'", std::string(line).c_str());
+            return;
+        }
+        std::string_view id = line.substr(pos);
+        id = id.substr(0, id.find(' '));
+        if (id.size() > 4 || ContainsDigit(id)) return;
+        std::string key(id);
+        if (airports.contains(key)) return;
+
+        auto arpt = std::make_unique<AptAirport>(std::move(key));
+        if (ignore_) {
+            arpt->ignore = true;
+            std::string stored_id = arpt->id;
+            airports[stored_id] = std::move(arpt);
+            return;
+        }
+        arpt->stands.reserve(50);
+        current_ = std::move(arpt);
+    }
+
+    void RenameAirport(std::string_view line) {
+        std::string_view id = WithoutTrailingCr(line).substr(15);
+        current_->id.assign(id.substr(0, 4));
+    }
+
+    // A row whose position or heading cannot be read gives no stand.
+    void AddStand(std::string_view line) {
+        line = WithoutTrailingCr(line);
+        FieldScanner scan(line);
+        AptStand stand;
+        if (!(scan.SkipInt() && scan.ReadReal(stand.lat) && scan.ReadReal(stand.lon) &&
+              scan.ReadReal(stand.hdgt)))
+            return;
+        if (scan.SkipWord() && scan.SkipWord()) {
+            std::size_t pos = scan.OffsetAfterSpace();
+            if (pos < line.size()) stand.name.assign(line.substr(pos));
+        }
+        current_->stands.push_back(std::move(stand));
+    }
+
+    // A row that cannot be read to its length gives no jetway.
+    void AddJetway(std::string_view line) {
+        FieldScanner scan(line);
+        Jetway jw;
+        float skipped;
+        if (!(scan.SkipInt() && scan.ReadReal(jw.lat) && scan.ReadReal(jw.lon) &&
+              scan.ReadReal(jw.hdgt) && scan.SkipInt() && scan.SkipInt() &&
+              scan.ReadReal(skipped) && scan.ReadReal(jw.length)))
+            return;
+        float a = (90.0f - jw.hdgt) * kD2R;
+        float north = jw.length * std::sin(a);
+        float east = jw.length * std::cos(a);
+        float cos_lat = std::cos(static_cast<float>(jw.lat * kD2R));
+        jw.cab_lon = Normalise(jw.lon + east / (cos_lat * kMetresPerDegree));
+        jw.cab_lat = Normalise(jw.lat + north / kMetresPerDegree);
+        jetways_.push_back(jw);
+    }
+
+    void MarkJetwayStands(AptAirport& arpt) const {
+        for (AptStand& stand : arpt.stands) {
+            float cos_lat = std::cos(static_cast<float>(stand.lat * kD2R));
+            for (const Jetway& jw : jetways_) {
+                float dlon = static_cast<float>(Normalise(jw.cab_lon - stand.lon));
+                float dlat = static_cast<float>(Normalise(jw.cab_lat - stand.lat));
+                float dx = cos_lat * dlon * kMetresPerDegree;
+                float dy = dlat * kMetresPerDegree;
+                if (std::sqrt(dx * dx + dy * dy) < kJetwayReach) {
+                    stand.has_jw = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    bool ignore_;
+    std::unique_ptr<AptAirport> current_;
+    std::vector<Jetway> jetways_;
+};
+
+bool Exists(const std::string& name) {
+    std::error_code ec;  // an entry that cannot be examined counts as absent
+    return std::filesystem::exists(std::filesystem::path(name), ec);
+}
+
+}  // namespace
+
+bool ParseAptDat(const std::string& file_name, bool ignore) {
+    LineReader reader(file_name);
+    if (!reader.is_open()) return false;
+    LogMsg("Processing '%s'", file_name.c_str());
+    AptDatParser parser(ignore);
+    std::string_view line;
+    while (reader.Next(line)) parser.Row(line);
+    parser.FinishAirport();
+    return true;
+}
+
+void ResetAirportTable() {
+    airports.clear();
+    n_stands = 0;
+}
+
+std::vector<const AptAirport*> AirportRecords() {
+    std::vector<const AptAirport*> records;
+    for (const auto& entry : airports) records.push_back(entry.second.get());
+    std::sort(records.begin(), records.end(),
+              [](const AptAirport* a, const AptAirport* b) { return a->id < b->id; });
+    return records;
+}
+
+int CollectedStandCount() { return n_stands; }
+
+const AptAirport* AptAirport::LookupAirport(const std::string& id) {
+    auto it = airports.find(id);
+    if (it != airports.end() && !it->second->ignore) return it->second.get();
+    LogMsg("sorry, '%s' is not an Ulvaron airport", id.c_str());
+    return nullptr;
+}
+
+void AptAirport::dump() const {
+    LogMsg("Dump of airport: %s", id.c_str());
+    for (const AptStand& s : stands)
+        LogMsg("'%s', %0.6f, %0.6f, %0.6f, has_jw: %d", s.name.c_str(), s.lat, s.lon,
+               static_cast<double>(s.hdgt), s.has_jw ? 1 : 0);
+}
+
+bool AptAirport::CollectAirports(const std::string& xp_dir) {
+    std::clock_t cpu_start = std::clock();
+    auto wall_start = std::chrono::steady_clock::now();
+
+    SceneryPacks packs(xp_dir);
+    // Without custom scenery the global airports are still served.
+    if (packs.sc_paths.empty()) LogMsg("Can't collect scenery_packs.ini");
+
+    airports.reserve(5000);
+    n_stands = 0;
+    for (const std::string& pack : packs.sc_paths) {
+        bool ignore = Exists(pack + "no_ulvaron") || Exists(pack + "no_ulvaron.txt");
+        if (Exists(pack + "sam.xml") && !Exists(pack + "use_ulvaron") &&
+            !Exists(pack + "use_ulvaron.txt"))
+            ignore = true;
+        ParseAptDat(pack + "Earth nav data/apt.dat", ignore);
+    }
+
+    bool ok = ParseAptDat(xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat", false);
+    if (ok) {
+        double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+        double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+        LogMsg("CollectAirports: # of airports: %d, # of stands: %d, CPU: %1.3fs, elapsed: %1.3fs",
+               static_cast<int>(airports.size()), n_stands, cpu, elapsed);
+    }
+    return ok;
+}
+
+SceneryPacks::SceneryPacks(const std::string& xp_dir) {
+    std::string name = xp_dir + "/Custom Scenery/scenery_packs.ini";
+    std::ifstream file(name);
+    if (!file) {
+        LogMsg("Can't open '%s'", name.c_str());
+        return;
+    }
+    sc_paths.reserve(500);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (auto cr = line.find('\r'); cr != std::string::npos) line.resize(cr);
+        if (!line.starts_with("SCENERY_PACK ")) continue;
+        if (line.find("*GLOBAL_AIRPORTS*") != std::string::npos) continue;
+        if (line.find("/z_ao_") != std::string::npos) continue;
+        std::string dir = line.substr(13);
+        bool absolute = dir.starts_with('/') || dir.find(':') != std::string::npos;
+        if (!absolute) dir.insert(0, xp_dir);
+        std::replace(dir.begin(), dir.end(), '\\', '/');
+        sc_paths.push_back(std::move(dir));
+    }
+    sc_paths.shrink_to_fit();
+}
