@@ -33,56 +33,30 @@ double Normalise(double x) {
     return x;
 }
 
-// Reads a file in large blocks and hands out its lines ('\n' not included) as views into
-// the block, without copying them. A last line without '\n' counts; a read error ends the
-// file like its end.
-class LineReader {
-  public:
-    explicit LineReader(const std::string& file_name) : file_(file_name, std::ios::binary) {}
-
-    bool is_open() const { return file_.is_open(); }
-
-    bool Next(std::string_view& line) {
-        for (;;) {
-            if (const char* nl = static_cast<const char*>(
-                    std::memchr(buf_.data() + begin_, '\n', end_ - begin_))) {
-                std::size_t len = static_cast<std::size_t>(nl - (buf_.data() + begin_));
-                line = std::string_view(buf_.data() + begin_, len);
-                begin_ += len + 1;
-                return true;
-            }
-            if (at_end_) {
-                if (begin_ == end_) return false;
-                line = std::string_view(buf_.data() + begin_, end_ - begin_);
-                begin_ = end_;
-                return true;
-            }
-            Refill();
+// Calls `row` for every line of `file` ('\n' not included), read in large blocks and handed
+// out as views into the block, without copying. A last line without '\n' counts; a read
+// error ends the file like its end.
+template <typename RowFn>
+void ForEachLine(std::ifstream& file, RowFn&& row) {
+    constexpr std::size_t kBlock = 256 * 1024;  // stays in the processor's cache
+    std::vector<char> buf(kBlock);
+    std::size_t carry = 0;  // the unfinished line at the front of buf
+    for (;;) {
+        if (carry == buf.size()) buf.resize(2 * buf.size());  // a line longer than the block
+        file.read(buf.data() + carry, static_cast<std::streamsize>(buf.size() - carry));
+        std::streamsize got = file.gcount();
+        if (got <= 0) break;
+        const char* p = buf.data();
+        const char* end = p + carry + static_cast<std::size_t>(got);
+        while (const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+            row(std::string_view(p, static_cast<std::size_t>(nl - p)));
+            p = nl + 1;
         }
+        carry = static_cast<std::size_t>(end - p);
+        std::memmove(buf.data(), p, carry);
     }
-
-  private:
-    static constexpr std::size_t kBlock = 1 << 20;
-
-    void Refill() {
-        // Keep the unfinished line at the front; grow only for a line longer than a block.
-        std::size_t rest = end_ - begin_;
-        if (begin_ > 0 && rest > 0) std::memmove(buf_.data(), buf_.data() + begin_, rest);
-        begin_ = 0;
-        end_ = rest;
-        if (buf_.size() - end_ < kBlock) buf_.resize(end_ + kBlock);
-        file_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
-        std::streamsize got = file_.gcount();
-        if (got <= 0) at_end_ = true;
-        end_ += static_cast<std::size_t>(got > 0 ? got : 0);
-    }
-
-    std::ifstream file_;
-    std::vector<char> buf_ = std::vector<char>(kBlock);
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    bool at_end_ = false;
-};
+    if (carry > 0) row(std::string_view(buf.data(), carry));
+}
 
 // Field scanning with the acceptance rules of the C library's scanf in the "C" locale,
 // without depending on the process's locale. Scanning stops at a NUL byte, as scanf does.
@@ -227,7 +201,6 @@ class AptDatParser {
             airports[stored_id] = std::move(arpt);
             return;
         }
-        arpt->stands.reserve(50);
         current_ = std::move(arpt);
     }
 
@@ -248,6 +221,8 @@ class AptDatParser {
             std::size_t pos = scan.OffsetAfterSpace();
             if (pos < line.size()) stand.name.assign(line.substr(pos));
         }
+        // Room for 50 stands comes with the first: most airports of the global file have none.
+        if (current_->stands.empty()) current_->stands.reserve(50);
         current_->stands.push_back(std::move(stand));
     }
 
@@ -298,12 +273,11 @@ bool Exists(const std::string& name) {
 }  // namespace
 
 bool ParseAptDat(const std::string& file_name, bool ignore) {
-    LineReader reader(file_name);
-    if (!reader.is_open()) return false;
+    std::ifstream file(file_name, std::ios::binary);
+    if (!file.is_open()) return false;
     LogMsg("Processing '%s'", file_name.c_str());
     AptDatParser parser(ignore);
-    std::string_view line;
-    while (reader.Next(line)) parser.Row(line);
+    ForEachLine(file, [&parser](std::string_view line) { parser.Row(line); });
     parser.FinishAirport();
     return true;
 }
