@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures and builds one preset (default: "default";
+# "asan" for the AddressSanitizer and UndefinedBehaviorSanitizer build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-default}
+tools/install-deps.sh
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
