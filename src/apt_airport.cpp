@@ -283,7 +283,7 @@ bool ParseAptDat(const std::string& file_name, bool ignore) {
 }
 
 void ResetAirportTable() {
-    airports.clear();
+    decltype(airports)().swap(airports);
     n_stands = 0;
 }
 
