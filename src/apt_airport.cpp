@@ -1,7 +1,6 @@
 #include "apt_airport.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -14,6 +13,8 @@
 #include <unordered_map>
 
 #include "apt_airport_testing.h"
+#include "field_scanner.h"
+#include "geometry.h"
 #include "log_msg.h"
 
 namespace {
@@ -21,17 +22,8 @@ namespace {
 std::unordered_map<std::string, std::unique_ptr<AptAirport>> airports;
 int n_stands = 0;
 
-constexpr float kD2R = 0.017453292f;
 constexpr float kMetresPerDegree = 111120.0f;  // 60 nautical miles
 constexpr float kJetwayReach = 25.0f;
-
-// Reduces degrees into (-180, 180].
-double Normalise(double x) {
-    x = std::fmod(x, 360.0);
-    if (x > 180.0) return x - 360.0;
-    if (x <= -180.0) return x + 360.0;
-    return x;
-}
 
 // Calls `row` for every line of `file` ('\n' not included), read in large blocks and handed
 // out as views into the block, without copying. A last line without '\n' counts; a read
@@ -57,72 +49,6 @@ void ForEachLine(std::ifstream& file, RowFn&& row) {
     }
     if (carry > 0) row(std::string_view(buf.data(), carry));
 }
-
-// Field scanning with the acceptance rules of the C library's scanf in the "C" locale,
-// without depending on the process's locale. Scanning stops at a NUL byte, as scanf does.
-class FieldScanner {
-  public:
-    explicit FieldScanner(std::string_view line)
-        : begin_(line.data()),
-          p_(line.data()),
-          end_(line.data() + line.substr(0, line.find('\0')).size()) {}
-
-    // "%*d": an optional sign and at least one digit.
-    bool SkipInt() {
-        SkipSpace();
-        const char* q = p_;
-        if (q < end_ && (*q == '+' || *q == '-')) ++q;
-        const char* digits = q;
-        while (q < end_ && *q >= '0' && *q <= '9') ++q;
-        if (q == digits) return false;
-        p_ = q;
-        return true;
-    }
-
-    // "%lf" and "%f".
-    template <typename Real>
-    bool ReadReal(Real& out) {
-        SkipSpace();
-        const char* q = p_;
-        if (q < end_ && *q == '+') {
-            ++q;
-            if (q < end_ && (*q == '-' || *q == '+')) return false;
-        }
-        auto [ptr, ec] = std::from_chars(q, end_, out, std::chars_format::general);
-        if (ec == std::errc::invalid_argument) return false;
-        if (ec == std::errc::result_out_of_range) out = Real(0);
-        p_ = ptr;
-        return true;
-    }
-
-    // "%*s": at least one character that is not white space.
-    bool SkipWord() {
-        SkipSpace();
-        const char* q = p_;
-        while (q < end_ && !IsSpace(*q)) ++q;
-        if (q == p_) return false;
-        p_ = q;
-        return true;
-    }
-
-    // " %n": the offset after the white space at the scan position.
-    std::size_t OffsetAfterSpace() {
-        SkipSpace();
-        return static_cast<std::size_t>(p_ - begin_);
-    }
-
-  private:
-    static bool IsSpace(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    }
-    void SkipSpace() {
-        while (p_ < end_ && IsSpace(*p_)) ++p_;
-    }
-
-    const char* begin_;
-    const char* p_;
-    const char* end_;
-};
 
 std::string_view WithoutTrailingCr(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -239,8 +165,8 @@ class AptDatParser {
         float north = jw.length * std::sin(a);
         float east = jw.length * std::cos(a);
         float cos_lat = std::cos(static_cast<float>(jw.lat * kD2R));
-        jw.cab_lon = Normalise(jw.lon + east / (cos_lat * kMetresPerDegree));
-        jw.cab_lat = Normalise(jw.lat + north / kMetresPerDegree);
+        jw.cab_lon = RA(jw.lon + east / (cos_lat * kMetresPerDegree));
+        jw.cab_lat = RA(jw.lat + north / kMetresPerDegree);
         jetways_.push_back(jw);
     }
 
@@ -248,8 +174,8 @@ class AptDatParser {
         for (AptStand& stand : arpt.stands) {
             float cos_lat = std::cos(static_cast<float>(stand.lat * kD2R));
             for (const Jetway& jw : jetways_) {
-                float dlon = static_cast<float>(Normalise(jw.cab_lon - stand.lon));
-                float dlat = static_cast<float>(Normalise(jw.cab_lat - stand.lat));
+                float dlon = static_cast<float>(RA(jw.cab_lon - stand.lon));
+                float dlat = static_cast<float>(RA(jw.cab_lat - stand.lat));
                 float dx = cos_lat * dlon * kMetresPerDegree;
                 float dy = dlat * kMetresPerDegree;
                 if (std::sqrt(dx * dx + dy * dy) < kJetwayReach) {

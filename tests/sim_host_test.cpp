@@ -32,10 +32,10 @@ TEST(SimHost, DebugStringsBecomeLinesInMemoryAndInLogTxt) {
     EXPECT_EQ(sim::LogLines(), (std::vector<std::string>{"Ulvaron: one", "two"}));
     XPLMDebugString("ee\n");
     EXPECT_EQ(sim::LogLines().back(), "three");
+    sim::ClearLog();
     std::ostringstream file;
     file << std::ifstream(dir.path() + "Log.txt").rdbuf();
     EXPECT_EQ(file.str(), "Ulvaron: one\ntwo\nthree\n");
-    sim::ClearLog();
 }
 
 }  // namespace

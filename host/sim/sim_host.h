@@ -1,14 +1,22 @@
-// Control API of the substitute host, for tests and tools: the simulator root that
-// XPLMGetSystemPath reports, and the log that XPLMDebugString writes.
+// Control API of the substitute host, for tests and tools. The host implements the
+// simulator's API (host/xplm) over an in-memory world; these functions set that world up
+// and read what the plugin did to it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "XPLMInstance.h"
+#include "XPLMScenery.h"
+
 namespace sim {
 
+// --- Simulator root and log -------------------------------------------------------------
+
 // Sets the simulator root; a missing trailing '/' is added. The log file becomes
-// root + "Log.txt".
+// root + "Log.txt", written through a buffer that ClearLog, a new root and the end of the
+// process flush.
 void SetSystemRoot(const std::string& root);
 const std::string& SystemRoot();
 
@@ -16,5 +24,137 @@ const std::string& SystemRoot();
 // their '\n'. Text after the last '\n' waits for the rest of its line.
 const std::vector<std::string>& LogLines();
 void ClearLog();
+
+// --- The world --------------------------------------------------------------------------
+
+// Back to a fresh simulator: every simulator dataref at its default, plugin-registered
+// datarefs gone, no objects, instances or probes, only the simulator's own commands with
+// no handlers and no executions counted, reference point 0/0, field elevation 0, no water,
+// no aircraft model. The root and the log are kept.
+void ResetWorld();
+
+// Simulator datarefs. Setting a name that does not exist creates it with that type.
+void SetInt(const std::string& name, int value);
+void SetFloat(const std::string& name, float value);
+void SetIntArray(const std::string& name, const std::vector<int>& values);
+void SetFloatArray(const std::string& name, const std::vector<float>& values);
+void SetBytes(const std::string& name, const std::string& bytes);
+// Makes XPLMFindDataRef return null for `name`, as a simulator without it would.
+void RemoveDataref(const std::string& name);
+// Reads a dataref by name as any plugin would, accessors of registered ones included;
+// 0 when it does not exist or has another type.
+int GetInt(const std::string& name);
+float GetFloat(const std::string& name);
+
+// The local frame: XPLMWorldToLocal projects around this point (x east, y up, z south,
+// metres).
+void SetReferencePoint(double lat, double lon);
+// Terrain probes hit a flat field at this local height, wet inside the water areas.
+void SetFieldElevation(float y);
+void AddWater(float x_min, float z_min, float x_max, float z_max);
+
+// The user's aircraft file, reported by XPLMGetNthAircraftModel(0).
+void SetAircraftModel(const std::string& path);
+
+// --- Objects and instances --------------------------------------------------------------
+
+struct Instance {
+    std::string object_path;             // the file its object was loaded from
+    std::vector<std::string> datarefs;   // the dataref list it was created with
+    XPLMDrawInfo_t position{};           // the last position set
+    std::vector<float> values;           // the last values set, one per dataref
+    int updates = 0;                     // how often XPLMInstanceSetPosition was called
+};
+
+// The live instances, in the order of their creation.
+std::vector<const Instance*> Instances();
+// The instance behind a handle, or null when it was destroyed or never existed.
+const Instance* FindInstance(XPLMInstanceRef ref);
+int LoadedObjectCount();
+int ProbeCount();
+
+// --- Commands ---------------------------------------------------------------------------
+
+// How often the command has been executed (one XPLMCommandOnce counts once).
+int CommandCount(const std::string& name);
+
+// Presses a command as a held key would: its begin phase now, a continue phase at every
+// frame while it is held, its end phase at the release.
+void PressCommand(const std::string& name);
+void ReleaseCommand(const std::string& name);
+
+// --- Time and the flight loop -----------------------------------------------------------
+
+// Frames per second of simulated time (default 30).
+void SetFrameRate(float frames_per_second);
+// Runs `frames` frames: each advances the simulated time by one frame, writes it to
+// "sim/time/total_running_time_sec" and "sim/graphics/animation/sin_wave_2" (sin of pi
+// times the time: one blink every 2 s), sends the continue phase of held commands, then
+// calls every flight loop that is due, in registration order. A callback's result sets
+// its next call: positive, that many seconds later; negative, that many frames later;
+// 0, no more calls.
+void RunFrames(int frames);
+// Runs frames until `seconds` of simulated time have passed.
+void RunFor(float seconds);
+float SimTime();
+// Flight loops that are registered and will be called again.
+int ActiveFlightLoops();
+
+// --- Menus ------------------------------------------------------------------------------
+
+// The item names of the menu named `menu`, in order ("Plugins" is the simulator's).
+std::vector<std::string> MenuItems(const std::string& menu);
+// Chooses an item as the user would: the menu's handler gets its menu and item
+// references. False when there is no such menu or item.
+bool ChooseMenuItem(const std::string& menu, const std::string& item);
+
+// --- Navigation -------------------------------------------------------------------------
+
+// An airport of the navigation data; XPLMFindNavAid finds the nearest one, however far.
+void AddNavAirport(const std::string& id, double lat, double lon);
+
+// --- Features ---------------------------------------------------------------------------
+
+bool FeatureEnabled(const std::string& feature);
+
+// --- Faults -----------------------------------------------------------------------------
+
+// Makes the next call of the API function named `function` (e.g. "XPLMGetDataf") throw a
+// std::runtime_error with the text "injected fault in <function>" into the plugin.
+void ThrowOnNextCall(const std::string& function);
+
+// --- Plugin binaries --------------------------------------------------------------------
+
+// A plugin binary loaded as the simulator loads it: dlopen, then the five entry points
+// looked up by name. Unloaded (dlclose) when destroyed.
+class PluginBinary {
+  public:
+    explicit PluginBinary(const std::string& path);
+    ~PluginBinary();
+    PluginBinary(const PluginBinary&) = delete;
+    PluginBinary& operator=(const PluginBinary&) = delete;
+
+    bool loaded() const { return handle_ != nullptr; }
+    const std::string& error() const { return error_; }  // why loading failed
+
+    int Start();  // XPluginStart; name(), signature(), description() hold what it wrote
+    int Enable();
+    void Disable();
+    void Stop();
+    void ReceiveMessage(int message, std::intptr_t param, int from = 0);
+
+    const std::string& name() const { return name_; }
+    const std::string& signature() const { return signature_; }
+    const std::string& description() const { return description_; }
+
+  private:
+    void* handle_ = nullptr;
+    std::string error_, name_, signature_, description_;
+    int (*start_)(char*, char*, char*) = nullptr;
+    int (*enable_)() = nullptr;
+    void (*disable_)() = nullptr;
+    void (*stop_)() = nullptr;
+    void (*receive_)(int, int, void*) = nullptr;
+};
 
 }  // namespace sim

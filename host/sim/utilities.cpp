@@ -38,6 +38,7 @@ const std::string& SystemRoot() { return system_root; }
 const std::vector<std::string>& LogLines() { return TheLog().lines; }
 
 void ClearLog() {
+    TheLog().file.flush();
     TheLog().lines.clear();
     TheLog().pending.clear();
 }
@@ -55,7 +56,6 @@ void XPLMDebugString(const char* inString) {
     Log& log = TheLog();
     if (log.file.is_open()) {
         log.file << inString;
-        log.file.flush();
     }
     log.pending += inString;
     std::size_t start = 0;

@@ -1,0 +1,38 @@
+// The user's aircraft: the model file that XPLMGetNthAircraftModel reports.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "XPLMPlanes.h"
+#include "world.h"
+
+namespace {
+
+// Copies `text` into a buffer of `size` bytes, cut short if need be, always NUL-terminated.
+void CopyBounded(std::string_view text, char* out, std::size_t size) {
+    if (!out) return;
+    std::size_t n = std::min(text.size(), size - 1);
+    if (n > 0) std::memcpy(out, text.data(), n);  // an empty view may have no data pointer
+    out[n] = '\0';
+}
+
+}  // namespace
+
+namespace sim {
+
+void SetAircraftModel(const std::string& path) { internal::TheWorld().aircraft_path = path; }
+
+}  // namespace sim
+
+void XPLMGetNthAircraftModel(int inIndex, char* outFileName, char* outPath) {
+    sim::internal::Guarded("XPLMGetNthAircraftModel", [&] {
+        // Only the user's aircraft (index 0) exists in this world.
+        std::string_view path;
+        if (inIndex == 0) path = sim::internal::TheWorld().aircraft_path;
+        std::size_t slash = path.find_last_of('/');
+        std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        // The simulator's buffers hold 256 and 512 characters.
+        CopyBounded(file, outFileName, 256);
+        CopyBounded(path, outPath, 512);
+    });
+}

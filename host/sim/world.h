@@ -1,0 +1,168 @@
+// The substitute host's in-memory world, shared by its source files: the records behind the
+// handles it gives out (datarefs, commands, probes, objects, instances) and the scenery the
+// probes answer from. One World holds all of it, so ResetWorld replaces it as a whole and no
+// state of an earlier test survives. Internal to host/sim; tests use sim_host.h.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+#include "XPLMDataAccess.h"
+#include "XPLMScenery.h"
+#include "XPLMUtilities.h"
+#include "sim_host.h"
+
+namespace sim::internal {
+
+// Records found by name whose handle is the record's address. The address stays the same
+// while the record lives; a handle is only followed after it is found among the live records,
+// so a stale or made-up handle reads as unknown instead of touching freed memory.
+template <class T>
+class Named {
+  public:
+    T* Find(std::string_view name) const {
+        auto it = by_name_.find(name);
+        return it == by_name_.end() ? nullptr : it->second.get();
+    }
+    T* Resolve(const void* handle) const {
+        auto it = live_.find(static_cast<const T*>(handle));
+        return it == live_.end() ? nullptr : const_cast<T*>(*it);
+    }
+    // The record called `name`, created (value-initialised) when there is none.
+    T& Obtain(std::string_view name) {
+        if (T* found = Find(name)) return *found;
+        auto record = std::make_unique<T>();
+        T& ref = *record;
+        live_.insert(&ref);
+        by_name_.emplace(std::string(name), std::move(record));
+        return ref;
+    }
+    void Remove(std::string_view name) {
+        auto it = by_name_.find(name);
+        if (it == by_name_.end()) return;
+        live_.erase(it->second.get());
+        by_name_.erase(it);
+    }
+
+  private:
+    std::map<std::string, std::unique_ptr<T>, std::less<>> by_name_;
+    std::unordered_set<const T*> live_;
+};
+
+// A handle number never given out before in this process, so a handle of a destroyed
+// probe, object or instance never names a later one.
+std::uintptr_t NextHandleNumber();
+
+// Records that the plugin creates and destroys, behind handles that are fresh numbers.
+// Iteration follows the order of creation.
+template <class T>
+class Issued {
+  public:
+    void* Add(T item) {
+        std::uintptr_t number = NextHandleNumber();
+        items_.emplace(number, std::move(item));
+        return reinterpret_cast<void*>(number);
+    }
+    T* Resolve(const void* handle) {
+        auto it = items_.find(reinterpret_cast<std::uintptr_t>(handle));
+        return it == items_.end() ? nullptr : &it->second;
+    }
+    void Remove(const void* handle) { items_.erase(reinterpret_cast<std::uintptr_t>(handle)); }
+    int size() const { return static_cast<int>(items_.size()); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+  private:
+    std::map<std::uintptr_t, T> items_;
+};
+
+// A dataref registered by a plugin: read and written only through its callbacks.
+struct Accessors {
+    XPLMDataTypeID types = xplmType_Unknown;
+    bool writable = false;
+    XPLMGetDatai_f read_int = nullptr;
+    XPLMSetDatai_f write_int = nullptr;
+    XPLMGetDataf_f read_float = nullptr;
+    XPLMSetDataf_f write_float = nullptr;
+    XPLMGetDatavi_f read_int_array = nullptr;
+    XPLMGetDatavf_f read_float_array = nullptr;
+    XPLMGetDatab_f read_bytes = nullptr;
+    void* read_refcon = nullptr;
+    void* write_refcon = nullptr;
+};
+
+// A dataref: a simulator value of one type (int, float, int array, float array, bytes) or a
+// plugin's accessors.
+struct Dataref {
+    std::variant<int, float, std::vector<int>, std::vector<float>, std::string, Accessors> value;
+};
+
+struct CommandHandler {
+    XPLMCommandCallback_f callback;
+    bool before;
+    void* refcon;
+};
+
+struct Command {
+    std::string description;
+    std::vector<CommandHandler> handlers;  // in the order of registration
+    int executions = 0;
+};
+
+struct Probe {};
+
+struct Object {
+    std::string path;  // as the plugin gave it
+};
+
+struct Water {
+    float x_min, z_min, x_max, z_max;
+};
+
+struct World {
+    World();  // a fresh simulator: its own datarefs and commands, nothing else
+
+    Named<Dataref> datarefs;
+    Named<Command> commands;
+    double reference_lat = 0.0;
+    double reference_lon = 0.0;
+    float field_elevation = 0.0f;
+    std::vector<Water> water;
+    Issued<Probe> probes;
+    Issued<Object> objects;
+    Issued<Instance> instances;
+    std::string aircraft_path;
+};
+
+World& TheWorld();
+
+// Fill a fresh world with the simulator's own datarefs and commands.
+void AddSimulatorDatarefs(World& world);
+void AddSimulatorCommands(World& world);
+
+// Writes one log line on the exception being handled, naming the API function it came
+// through. Called inside a catch block.
+void ReportException(const char* where) noexcept;
+
+// Runs `body` and returns its result. The API is called from C, so no exception may leave
+// it: one that occurs (an allocation failing, a plugin callback throwing) is reported in the
+// log and the value-initialised result (0, null) is returned.
+template <class F>
+auto Guarded(const char* where, F&& body) noexcept -> std::invoke_result_t<F&> {
+    using R = std::invoke_result_t<F&>;
+    try {
+        return body();
+    } catch (...) {
+        ReportException(where);
+        if constexpr (!std::is_void_v<R>) return R{};
+    }
+}
+
+}  // namespace sim::internal

@@ -1,0 +1,140 @@
+// Docking guidance at the airport the aircraft is on: the runtime airport with one Stand
+// per stand of its record, each VDGS post or the shared marshaller placed on the terrain,
+// the choice of the stand being approached, the docking state machine that computes what
+// the DGS shows, and the per-airport stand configuration files.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "XPLMInstance.h"
+#include "XPLMScenery.h"
+#include "apt_airport.h"
+
+// Kinds of docking guidance. kAutomatic is a request only: VDGS with a jetway, else marshaller.
+constexpr int kMarshaller = 0;
+constexpr int kVDGS = 1;
+constexpr int kAutomatic = 2;
+
+// One stand of the loaded airport. Owns the instance of its VDGS post while it is a VDGS
+// stand and destroys it with itself. Movable so that a table can hold it; never copied.
+class Stand {
+  public:
+    Stand(const AptStand& as, float elevation, int dgs_type, float dgs_dist);
+    ~Stand();
+    Stand(Stand&& other) noexcept;
+    Stand(const Stand&) = delete;
+    Stand& operator=(const Stand&) = delete;
+    Stand& operator=(Stand&&) = delete;
+
+    void SetDgsType(int new_type);  // kMarshaller, kVDGS or kAutomatic
+    void CycleDgsType();
+    void SetDgsDist();     // places the DGS object dgs_dist_ ahead of the stop position
+    void DgsMoveCloser();  // 10 % closer (1 to 3 m), wrapping from below 8 m to 30 m
+    void Deactivate();     // the VDGS post goes dark
+    // Feeds one value vector to the VDGS post; VDGS stands only.
+    void SetState(int status, int track, int lr, float azimuth, float distance, bool show_icao);
+
+    const std::string& name() const { return as_->name; }
+
+  private:
+    friend class Airport;
+    friend struct AirportTestAccess;
+
+    const AptStand* as_;
+    float x_ = 0, y_ = 0, z_ = 0;  // the stop position, local metres, on the terrain
+    float sin_hdgt_ = 0, cos_hdgt_ = 0;
+    int dgs_type_ = -1;
+    bool is_wet_ = false;
+    XPLMDrawInfo_t drawinfo_{};  // where the DGS object stands
+    XPLMInstanceRef vdgs_inst_ = nullptr;
+    float dgs_dist_ = 0;
+    float marshaller_max_dist_ = 0;  // the distance recorded for a marshaller stand
+};
+
+// The one marshaller figure, shown at the stand being served. Owns its instance.
+class Marshaller {
+  public:
+    Marshaller();
+    ~Marshaller();
+    Marshaller(const Marshaller&) = delete;
+    Marshaller& operator=(const Marshaller&) = delete;
+
+    void SetPos(const XPLMDrawInfo_t& position, int status, int track, int lr, float distance);
+
+  private:
+    XPLMInstanceRef inst_;
+};
+
+// The marshaller while one is shown, and the farthest it may stand from the stop position,
+// worked out from the pilot's eye height once per reset.
+extern std::unique_ptr<Marshaller> marshaller;
+extern float marshaller_pe_dist;
+extern bool marshaller_pe_dist_updated;
+
+// The azimuth a VDGS shows for a deviation in degrees: -4 to 4 in steps of 0.5, 4 from
+// 10 degrees on.
+float QuantisedAzimuth(float azimuth_deg);
+
+// Stand name -> (kMarshaller or kVDGS, distance in metres), read from configuration files.
+using StandCfg = std::unordered_map<std::string, std::pair<int, float>>;
+
+// Adds the valid entries of the configuration file at `path` to `cfg`; a file that cannot
+// be opened adds nothing, silently.
+void LoadCfg(const std::string& path, StandCfg& cfg);
+
+// The airport the aircraft is on. Owns its stands; at most one exists at a time.
+class Airport {
+  public:
+    enum state_t : int { INACTIVE, ACTIVE, ENGAGED, TRACK, GOOD, BAD, PARKED, DONE };
+    static const char* const state_str[];
+
+    // The runtime airport for `id`, or null (with one log line) when it is not served.
+    static std::unique_ptr<Airport> LoadAirport(const std::string& id);
+
+    explicit Airport(const AptAirport& apt);
+    ~Airport();  // writes the user's stand changes, removes the posts and the marshaller
+    Airport(const Airport&) = delete;
+    Airport& operator=(const Airport&) = delete;
+
+    const std::string& name() const { return name_; }
+    state_t state() const { return state_; }
+    int nstands() const { return static_cast<int>(stands_.size()); }
+
+    void ResetState(state_t new_state);
+    void SetSelectedStand(int selected_stand);  // -1: automatic choice
+    std::tuple<int, const std::string> GetStand(int idx) const;
+    int GetDgsType() const;
+
+    // The user's changes, applied to the active stand.
+    void CycleDgsType();
+    void SetDgsType(int dgs_type);
+    void DgsMoveCloser();
+
+    void FindNearestStand();
+    float StateMachine();  // one docking step; returns the next flight-loop interval
+    void FlushUserCfg();   // writes the user's configuration file when something changed
+
+  private:
+    friend struct AirportTestAccess;
+
+    StandCfg ReadStandCfg() const;
+
+    std::string name_;
+    state_t state_ = INACTIVE;
+    std::vector<Stand> stands_;
+    int active_stand_ = -1;
+    int selected_stand_ = -1;
+    bool user_cfg_changed_ = false;
+    bool cfg_name_ok_ = false;  // name_ can name a file in the configuration folders
+    int status_ = 0, track_ = 0, lr_ = 0;
+    float state_ts_ = 0;
+    float distance_ = 0;
+    float sin_wave_prev_ = 0;
+    float nearest_stand_ts_ = 0;
+    float status_ts_ = 0;
+};

@@ -1,0 +1,397 @@
+// Stands and their DGS objects, the marshaller, the runtime airport and the stand selection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XPLMGraphics.h"
+#include "airport.h"
+#include "airport_testing.h"
+#include "plane.h"
+#include "plugin_world.h"
+#include "sim_host.h"
+#include "ulvaron.h"
+
+namespace {
+
+using T = AirportTestAccess;
+
+// A1 has a jetway whose cab ends 6 m behind it; B1, 71 m east of A1, has none. Both face north.
+const char* const kField =
+    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
+    "1300 50.0 8.0 0.0 gate jets A1\n"
+    "1300 50.0 8.001 0.0 gate jets B1\n"
+    "1500 49.9999 8.0 0.0 3 1 0 5 0\n";
+
+constexpr double kLat = 50.0, kLon = 8.0;
+constexpr double kB1Lon = 8.001;
+
+class AirportTest : public PluginWorld {
+  protected:
+    void SetUp() override {
+        PluginWorld::SetUp();
+        sim::SetReferencePoint(kLat, kLon);
+        Airports(kField);
+    }
+
+    std::unique_ptr<Airport> Load() {
+        auto a = Airport::LoadAirport("XTST");
+        EXPECT_NE(a, nullptr);
+        return a;
+    }
+
+    static std::vector<float> Values(XPLMInstanceRef inst) {
+        const sim::Instance* i = sim::FindInstance(inst);
+        return i ? i->values : std::vector<float>{};
+    }
+
+    // The local position of a point `north` metres north of (lat, lon).
+    static void Local(double lat, double lon, double north, double& x, double& z) {
+        double y;
+        XPLMWorldToLocal(lat + north / 111120.0, lon, 0, &x, &y, &z);
+    }
+};
+
+TEST_F(AirportTest, StandsTakeTheirKindFromTheirJetway) {
+    auto a = Load();
+    Stand& a1 = T::stand(*a, 0);
+    Stand& b1 = T::stand(*a, 1);
+
+    EXPECT_EQ(T::dgs_type(a1), kVDGS);
+    ASSERT_NE(T::vdgs_inst(a1), nullptr);
+    const sim::Instance* post = sim::FindInstance(T::vdgs_inst(a1));
+    EXPECT_EQ(post->datarefs, std::vector<std::string>(dgs_dlist_dr, dgs_dlist_dr + 10));
+    EXPECT_EQ(post->values, std::vector<float>(10, 0.0f));  // dark
+    double x, z;
+    Local(kLat, kLon, 15.0, x, z);  // 15 m ahead of the stop position
+    EXPECT_NEAR(post->position.x, x, 0.01);
+    EXPECT_NEAR(post->position.z, z, 0.01);
+    EXPECT_EQ(post->position.heading, 0.0f);
+
+    EXPECT_EQ(T::dgs_type(b1), kMarshaller);
+    EXPECT_EQ(T::vdgs_inst(b1), nullptr);
+    EXPECT_EQ(T::dgs_dist(b1), 25.0f);
+    EXPECT_EQ(sim::Instances().size(), 1u);
+
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "Stand::SetDgsType: Stand 'A1', type: -1, new_type: 2",
+                             "Deactivate stand: 'A1'",
+                             "Stand 'A1', is_wet: 0, type: 1, dgs_dist: 15.0 constructed",
+                             "Stand::SetDgsType: Stand 'B1', type: -1, new_type: 2",
+                             "Stand 'B1', is_wet: 0, type: 0, dgs_dist: 25.0 constructed",
+                         }));
+}
+
+TEST_F(AirportTest, AStandOverWaterIsWet) {
+    double x, z;
+    Local(kLat, kLon, 0, x, z);
+    sim::AddWater(float(x) - 1, float(z) - 1, float(x) + 1, float(z) + 1);
+    auto a = Load();
+    EXPECT_TRUE(T::is_wet(T::stand(*a, 0)));
+    EXPECT_FALSE(T::is_wet(T::stand(*a, 1)));
+}
+
+TEST_F(AirportTest, SetDgsTypeSwitchesThePostAndTheMarshaller) {
+    auto a = Load();
+    Stand& a1 = T::stand(*a, 0);
+    Stand& b1 = T::stand(*a, 1);
+    XPLMInstanceRef post = T::vdgs_inst(a1);
+    TakeLog();
+
+    a1.SetDgsType(kVDGS);
+    a1.SetDgsType(kAutomatic);
+    EXPECT_EQ(T::vdgs_inst(a1), post);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "Stand::SetDgsType: Stand 'A1', type: 1, new_type: 1",
+                             "Stand::SetDgsType: Stand 'A1', type: 1, new_type: 2",
+                         }));
+
+    marshaller = std::make_unique<Marshaller>();
+    b1.CycleDgsType();  // a stand turning VDGS takes the marshaller away
+    EXPECT_EQ(marshaller, nullptr);
+    EXPECT_EQ(T::dgs_type(b1), kVDGS);
+    EXPECT_EQ(Values(T::vdgs_inst(b1)), std::vector<float>(10, 0.0f));
+
+    a1.CycleDgsType();
+    EXPECT_EQ(T::dgs_type(a1), kMarshaller);
+    EXPECT_EQ(T::vdgs_inst(a1), nullptr);
+    EXPECT_EQ(sim::FindInstance(post), nullptr);
+    a1.Deactivate();  // nothing to darken on a marshaller stand
+    EXPECT_EQ(TakeLog().back(), "Stand::SetDgsType: Stand 'A1', type: 1, new_type: 0");
+}
+
+TEST_F(AirportTest, MoveCloserStepsDownAndWrapsToTheFarEnd) {
+    struct {
+        int type;
+        float start;
+        std::vector<float> sequence;
+    } cases[] = {
+        {kVDGS, 25.0f, {22.5f, 20.25f, 18.23f, 16.40f, 14.76f, 13.29f, 11.96f, 10.76f, 9.69f, 8.69f, 30.0f, 27.0f, 24.3f}},
+        {kVDGS, 9.0f, {8.0f, 30.0f}},
+        {kMarshaller, 25.0f, {22.5f, 20.25f}},
+    };
+    const AptStand& a1 = AptAirport::LookupAirport("XTST")->stands[0];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        Stand s(a1, 0.0f, c.type, c.start);
+        for (float expected : c.sequence) {
+            s.DgsMoveCloser();
+            EXPECT_NEAR(T::dgs_dist(s), expected, 0.005);
+            EXPECT_EQ(T::marshaller_max_dist(s), T::dgs_dist(s));
+        }
+        char last[64];
+        std::snprintf(last, sizeof last, "stand' 'A1', new dgs_dist: %0.1f", c.sequence.back());
+        EXPECT_EQ(TakeLog().back(), last);
+    }
+}
+
+TEST_F(AirportTest, MarshallerStandsWithinSightOfThePilot) {
+    struct {
+        float pe_agl;
+        float dist;
+        const char* line;
+    } cases[] = {
+        {1.5f, 8.0f, "setting Marshaller PE distance, pe_agl: 1.50, dist: 8.0"},
+        {3.0f, 12.9f, "setting Marshaller PE distance, pe_agl: 3.00, dist: 12.9"},
+        {5.0f, 21.5f, "setting Marshaller PE distance, pe_agl: 5.00, dist: 21.5"},
+        {7.0f, 25.0f, "setting Marshaller PE distance, pe_agl: 7.00, dist: 30.0"},  // capped by its 25 m
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pe_agl);
+        marshaller_pe_dist_updated = false;
+        marshaller_pe_dist = 25.0f;
+        plane.pe_y_0_valid = true;
+        plane.pe_y_0 = c.pe_agl - 2.0f;  // the eye is pe_y_0 above the aircraft's 2 m
+        sim::SetFieldElevation(100.0f);
+        sim::SetFloat("sim/flightmodel/position/local_y", 102.0f);
+        auto a = Load();
+        EXPECT_NEAR(T::dgs_dist(T::stand(*a, 1)), c.dist, 0.01);
+        EXPECT_EQ(T::marshaller_max_dist(T::stand(*a, 1)), 25.0f);  // the configured distance stays on record
+        std::vector<std::string> log = TakeLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 1);
+    }
+    // Worked out once per reset: a second marshaller stand uses the same cap, and a
+    // marshaller stand turned VDGS keeps its capped distance.
+    marshaller_pe_dist_updated = false;
+    plane.pe_y_0 = 1.0f;  // 3 m above the terrain
+    auto first = Load();
+    TakeLog();
+    auto second = Load();
+    for (const std::string& line : TakeLog()) EXPECT_FALSE(line.starts_with("setting Marshaller PE")) << line;
+    EXPECT_NEAR(T::dgs_dist(T::stand(*second, 1)), 12.9f, 0.01);
+    T::stand(*second, 1).CycleDgsType();
+    EXPECT_NEAR(T::dgs_dist(T::stand(*second, 1)), 12.9f, 0.01);
+}
+
+TEST_F(AirportTest, WithoutAPilotEyeTheMarshallerStaysWithin25Metres) {
+    plane.pe_y_0_valid = false;
+    auto a = Load();
+    EXPECT_EQ(marshaller_pe_dist, 25.0f);
+    EXPECT_FALSE(marshaller_pe_dist_updated);
+}
+
+TEST_F(AirportTest, PostShowsTheTypeAndABrightnessForTheLight) {
+    auto a = Load();
+    Stand& a1 = T::stand(*a, 0);
+    plane.icao = "A321";
+    struct {
+        float lights;
+        bool show_icao;
+        std::vector<float> values;
+    } cases[] = {
+        {0.0f, true, {1, 2, 3, -1.5f, 7.25f, 65, 51, 50, 49, 1.0f}},
+        {0.5f, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.3697f}},
+        {1.0f, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.025f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lights);
+        sim::SetFloat("sim/graphics/scenery/percent_lights_on", c.lights);
+        a1.SetState(1, 3, 2, -1.5f, 7.25f, c.show_icao);
+        std::vector<float> values = Values(T::vdgs_inst(a1));
+        ASSERT_EQ(values.size(), 10u);
+        for (int i = 0; i < 10; ++i) EXPECT_NEAR(values[i], c.values[i], 0.0005) << i;
+    }
+}
+
+TEST_F(AirportTest, MarshallerShowsNoAzimuthTypeOrBrightness) {
+    Marshaller m;
+    XPLMDrawInfo_t at{28, 1, 2, 3, 0, 90, 0};
+    m.SetPos(at, 1, 3, 2, 4.5f);
+    std::vector<const sim::Instance*> live = sim::Instances();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0]->values, (std::vector<float>{1, 2, 3, 0, 4.5f, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(live[0]->position.heading, 90.0f);
+    EXPECT_TRUE(live[0]->object_path.ends_with("Marshaller.obj"));
+}
+
+TEST_F(AirportTest, UnknownAirportsAreNotLoaded) {
+    EXPECT_EQ(Airport::LoadAirport("XXXX"), nullptr);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"sorry, 'XXXX' is not an Ulvaron airport"});
+}
+
+TEST_F(AirportTest, UserChangesNeedAnActiveStand) {
+    auto a = Load();
+    a->CycleDgsType();
+    a->DgsMoveCloser();
+    a->SetDgsType(kMarshaller);
+    EXPECT_FALSE(T::user_cfg_changed(*a));
+    EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), kVDGS);
+    EXPECT_EQ(a->GetDgsType(), kMarshaller);  // neither selected nor active
+
+    a->SetSelectedStand(0);
+    EXPECT_EQ(a->GetDgsType(), kVDGS);
+    a->ResetState(Airport::ACTIVE);
+    a->FindNearestStand();
+    EXPECT_EQ(T::active_stand(*a), 0);
+    a->CycleDgsType();
+    EXPECT_TRUE(T::user_cfg_changed(*a));
+    EXPECT_EQ(a->GetStand(0), std::make_tuple(kMarshaller, std::string("A1")));
+}
+
+TEST_F(AirportTest, ResetStateDarkensTheServedStandAndDropsTheMarshaller) {
+    auto a = Load();
+    a->ResetState(Airport::ACTIVE);
+    a->SetSelectedStand(1);
+    a->FindNearestStand();
+    EXPECT_EQ(a->state(), Airport::ENGAGED);
+    marshaller = std::make_unique<Marshaller>();
+    TakeLog();
+
+    a->SetSelectedStand(1);  // the same choice: nothing happens
+    EXPECT_EQ(a->state(), Airport::ENGAGED);
+    a->SetSelectedStand(0);  // another one stops the docking
+    EXPECT_EQ(a->state(), Airport::ACTIVE);
+    EXPECT_EQ(T::active_stand(*a), -1);
+    EXPECT_EQ(marshaller, nullptr);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"setting state to ACTIVE"});
+    EXPECT_EQ(T::selected_stand(*a), 0);
+
+    a->ResetState(Airport::INACTIVE);
+    EXPECT_EQ(T::selected_stand(*a), -1);
+}
+
+TEST_F(AirportTest, DroppingTheAirportRemovesPostsAndMarshaller) {
+    auto a = Load();
+    marshaller = std::make_unique<Marshaller>();
+    EXPECT_EQ(sim::Instances().size(), 2u);
+    TakeLog();
+    a.reset();
+    EXPECT_TRUE(sim::Instances().empty());
+    EXPECT_EQ(marshaller, nullptr);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Airport 'XTST' destructed"});
+}
+
+// Stand selection on an open apron: stands given in metres north and east of 50N 8E.
+class StandSelection : public AirportTest {
+  protected:
+    struct At {
+        const char* name;
+        double north, east;
+        float hdgt;
+    };
+
+    std::unique_ptr<Airport> Apron(const std::vector<At>& stands) {
+        std::string apt = "1 0 0 0 XSEL S\n54 1 T\n";
+        for (const At& s : stands) {
+            char row[160];
+            std::snprintf(row, sizeof row, "1300 %.9f %.9f %.2f gate jets %s\n", kLat + s.north / 111120.0,
+                          kLon + s.east / (111120.0 * std::cos(kLat * 0.017453292)), s.hdgt, s.name);
+            apt += row;
+        }
+        Airports(apt);
+        return Airport::LoadAirport("XSEL");
+    }
+
+    // The stand the search makes active, "-" for none.
+    static std::string Chosen(Airport& a) {
+        a.FindNearestStand();
+        int i = T::active_stand(a);
+        return i < 0 ? "-" : std::get<1>(a.GetStand(i));
+    }
+};
+
+TEST_F(StandSelection, TakesTheBestStandAheadOfTheNoseWheel) {
+    const std::vector<At> one = {{"A1", 0, 0, 0}};
+    struct {
+        const char* what;
+        std::vector<At> stands;
+        float lateral, nose_dist, local_hdgt;
+        const char* chosen;
+    } cases[] = {
+        {"straight ahead", one, 0, 50, 0, "A1"},
+        {"heading 90 degrees off is still a candidate", one, 0, 20, 90, "A1"},
+        {"heading 95 degrees off is not", one, 0, 20, 95, "-"},
+        {"150 m out", one, 0, 150, 0, "A1"},
+        {"156 m out is too far", one, 0, 156, 0, "-"},
+        {"the nose wheel 3 m past the stop", one, 0, -3, 0, "A1"},
+        {"5 m past is too far past", one, 0, -5, 0, "-"},
+        {"within 10 m the cone does not apply", one, 20, 8, 0, "A1"},
+        {"beyond 10 m a stand 68 degrees aside is not", one, 30, 12, 0, "-"},
+        {"well right of the line, the stop far to the left", one, 30, 40, 40, "-"},
+        {"well left of the line, the stop far to the right", one, -30, 40, -40, "-"},
+        {"20 m ahead and 5 m aside loses to 25 m straight ahead",
+         {{"S1", 20, 5, 0}, {"S2", 25, 0, 0}}, 0, 0, 0, "S2"},
+        {"equal scores: the first by name", {{"T2", 30, 0, 0}, {"T1", 30, 0, 0}}, 0, 0, 0, "T1"},
+        {"a stand facing away is passed over", {{"R1", 20, 0, 180}, {"R2", 60, 0, 0}}, 0, 0, 0, "R2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = Apron(c.stands);
+        ASSERT_NE(a, nullptr);
+        a->ResetState(Airport::ACTIVE);
+        // Distances in the cases with several stands are from the aircraft at the origin.
+        if (c.stands.size() == 1)
+            PlaceAircraft(kLat, kLon, c.stands[0].hdgt, c.lateral, c.nose_dist, c.local_hdgt);
+        else
+            PlaceAircraft(kLat, kLon, 0, 0, 0);
+        EXPECT_EQ(Chosen(*a), c.chosen);
+        EXPECT_EQ(a->state(), c.chosen[0] == '-' ? Airport::ACTIVE : Airport::ENGAGED);
+    }
+}
+
+TEST_F(StandSelection, LogsTheChoiceAndLeavesItWhenNothingFits) {
+    auto a = Apron({{"A1", 0, 0, 0}});
+    PlaceAircraft(kLat, kLon, 0, 0, 40);
+    TakeLog();
+    EXPECT_EQ(Chosen(*a), "A1");
+    std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    const std::string head = "stand: A1, 50.000000, 8.000000, 0.000000, dist: ";
+    ASSERT_TRUE(log[0].starts_with(head)) << log[0];
+    EXPECT_NEAR(std::stod(log[0].substr(head.size())), 40.0, 0.001);
+    PlaceAircraft(kLat, kLon, 0, 0, 40, 180);  // turned away: nothing fits
+    EXPECT_EQ(Chosen(*a), "A1");
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(StandSelection, WetStandsAreOnlyTakenWhenPicked) {
+    double x, z;
+    Local(kLat, kLon, 0, x, z);
+    sim::AddWater(float(x) - 1, float(z) - 1, float(x) + 1, float(z) + 1);
+    auto a = Apron({{"A1", 0, 0, 0}});
+    PlaceAircraft(kLat, kLon, 0, 0, 30);
+    EXPECT_EQ(Chosen(*a), "-");
+    // A picked stand is taken wherever the aircraft is.
+    PlaceAircraft(kLat, kLon, 0, 0, 900, 180);
+    a->SetSelectedStand(0);
+    TakeLog();
+    EXPECT_EQ(Chosen(*a), "A1");
+    EXPECT_EQ(TakeLog()[0], "stand: A1, 50.000000, 8.000000, 0.000000, dist: 0.000000");
+}
+
+TEST_F(StandSelection, TheMarshallerLeavesWhenTheServiceMovesToAVdgsStand) {
+    auto a = Load();
+    a->ResetState(Airport::ACTIVE);
+    PlaceAircraft(kLat, kB1Lon, 0, 0, 30);
+    EXPECT_EQ(Chosen(*a), "B1");
+    marshaller = std::make_unique<Marshaller>();
+    PlaceAircraft(kLat, kLon, 0, 0, 30);
+    EXPECT_EQ(Chosen(*a), "A1");
+    EXPECT_EQ(marshaller, nullptr);
+}
+
+}  // namespace

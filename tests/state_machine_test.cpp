@@ -1,0 +1,349 @@
+// The docking state machine: states, the values each DGS shows, intervals, log lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "airport.h"
+#include "airport_testing.h"
+#include "heap_counter.h"
+#include "plane.h"
+#include "plugin_world.h"
+#include "sim_host.h"
+#include "ulvaron.h"
+
+namespace {
+
+using T = AirportTestAccess;
+using V = std::vector<float>;
+
+// A1: VDGS (a jetway ends 6 m behind it); B1, 71 m east: marshaller. Both face north.
+const char* const kField =
+    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
+    "1300 50.0 8.0 0.0 gate jets A1\n"
+    "1300 50.0 8.001 0.0 gate jets B1\n"
+    "1500 49.9999 8.0 0.0 3 1 0 5 0\n";
+
+constexpr double kLat = 50.0;
+constexpr double kLon[2] = {8.0, 8.001};  // A1, B1
+
+class Docking : public PluginWorld {
+  protected:
+    void SetUp() override {
+        PluginWorld::SetUp();
+        sim::SetReferencePoint(kLat, kLon[0]);
+        Airports(kField);
+        plane.nw_z = 5.0f;
+        plane.mw_z = -10.0f;
+        sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
+        plane.ResetBeacon();
+        sim::SetFloat("sim/graphics/scenery/percent_lights_on", 1.0f);  // brightness 0.025
+        airport_ = Airport::LoadAirport("XTST");
+        airport_->ResetState(Airport::ACTIVE);
+        TakeLog();
+    }
+    void TearDown() override {
+        airport_.reset();
+        PluginWorld::TearDown();
+    }
+
+    // The nose wheel `nose_dist` metres before stand `stand`'s stop and `lateral` to its right.
+    void At(int stand, float nose_dist, float lateral = 0.0f, float local_hdgt = 0.0f) {
+        PlaceAircraft(kLat, kLon[stand], 0.0f, lateral, nose_dist, local_hdgt);
+    }
+
+    float Step(float t) {
+        now = t;
+        return airport_->StateMachine();
+    }
+
+    // What stand `stand` shows: its post's values, or the marshaller's.
+    V Shown(int stand) {
+        XPLMInstanceRef post = T::vdgs_inst(T::stand(*airport_, stand));
+        if (post) return sim::FindInstance(post)->values;
+        for (const sim::Instance* i : sim::Instances())
+            if (i->object_path.ends_with("Marshaller.obj")) return i->values;
+        return {};
+    }
+
+    int Updates() {
+        int n = 0;
+        for (const sim::Instance* i : sim::Instances()) n += i->updates;
+        return n;
+    }
+
+    void Blink() {
+        sim::SetFloat("sim/graphics/animation/sin_wave_2", 1.0f);
+        Step(now + 0.01f);
+        sim::SetFloat("sim/graphics/animation/sin_wave_2", -1.0f);
+    }
+
+    std::unique_ptr<Airport> airport_;
+};
+
+const V kDark(10, 0.0f);
+
+TEST_F(Docking, AnArrivalFromEngagedToDone) {
+    At(0, 150);
+    EXPECT_FLOAT_EQ(Step(10), 0.2f);  // the search finds A1; too far for tracking
+    EXPECT_EQ(airport_->state(), Airport::ENGAGED);
+    EXPECT_EQ(Shown(0), (V{0, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+
+    At(0, 100);
+    int updates = Updates();
+    EXPECT_FLOAT_EQ(Step(10.2f), -1.0f);  // a transition shows nothing new
+    EXPECT_EQ(airport_->state(), Airport::TRACK);
+    EXPECT_EQ(Updates(), updates);
+
+    EXPECT_FLOAT_EQ(Step(10.4f), 0.2f);  // 99.5 m: identification only
+    EXPECT_EQ(Shown(0), (V{1, 0, 1, 0, 0, 65, 51, 50, 48, 0.025f}));
+
+    At(0, 40, 2.0f);
+    Blink();
+    EXPECT_FLOAT_EQ(Step(11), 0.2f);
+    // Main wheels 2 m right of the line, 54.5 m out: azimuth 1.8 degrees shows 0.5, steer left.
+    EXPECT_EQ(Shown(0), (V{1, 2, 2, 0.5f, 12, 65, 51, 50, 48, 0.025f}));
+
+    At(0, 4);
+    EXPECT_FLOAT_EQ(Step(12), 0.03f);  // the last 6 m
+    EXPECT_EQ(Shown(0), (V{1, 2, 3, 0, 3.5f, 65, 51, 50, 48, 0.025f}));
+
+    At(0, 0.2f);
+    EXPECT_FLOAT_EQ(Step(13), -1.0f);
+    EXPECT_EQ(airport_->state(), Airport::GOOD);
+    EXPECT_FLOAT_EQ(Step(13.2f), 0.2f);
+    EXPECT_EQ(Shown(0), (V{2, 3, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+
+    sim::SetFloat("sim/flightmodel/controls/parkbrake", 1.0f);
+    EXPECT_FLOAT_EQ(Step(13.4f), -1.0f);
+    EXPECT_EQ(airport_->state(), Airport::PARKED);
+    EXPECT_FLOAT_EQ(Step(13.6f), 0.2f);
+    EXPECT_EQ(Shown(0), (V{3, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+
+    sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
+    Step(20);  // the beacon counts as off 3 s after it is first seen off
+    Step(22.9f);
+    EXPECT_EQ(airport_->state(), Airport::PARKED);
+    EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), 0);
+    float t = 23.1f;
+    EXPECT_FLOAT_EQ(Step(t), -1.0f);
+    EXPECT_EQ(airport_->state(), Airport::DONE);
+    EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), 1);
+    EXPECT_FLOAT_EQ(Step(t + 0.2f), 0.2f);
+    EXPECT_EQ(Shown(0), (V{0, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+
+    EXPECT_FLOAT_EQ(Step(t + 5.0f), 0.2f);  // not yet 5 s after DONE
+    EXPECT_EQ(airport_->state(), Airport::DONE);
+    EXPECT_FLOAT_EQ(Step(t + 5.1f), 0.2f);
+    EXPECT_EQ(airport_->state(), Airport::INACTIVE);
+    EXPECT_EQ(Shown(0), kDark);
+    EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), 1);
+    EXPECT_FLOAT_EQ(Step(t + 6), 2.0f);
+
+    std::vector<std::string> transitions;
+    for (const std::string& line : TakeLog())
+        if (line.starts_with("state transition")) transitions.push_back(line);
+    EXPECT_EQ(transitions, (std::vector<std::string>{
+                               "state transition ENGAGED -> TRACK, beacon: 1",
+                               "state transition TRACK -> GOOD, beacon: 1",
+                               "state transition GOOD -> PARKED, beacon: 1",
+                               "state transition PARKED -> DONE, beacon: 0",
+                           }));
+}
+
+// Drives stand `stand` to TRACK with the nose wheel `nose_dist` out; time continues from `t`.
+struct Road {
+    const char* what;
+    int stand;
+    std::vector<std::pair<float, float>> path;  // nose distance and lateral, one step each
+    bool beacon_off_before_last, brake;
+    int mode;
+    bool dont_connect_jetway;
+    Airport::state_t end;
+    int jetway;
+};
+
+TEST_F(Docking, SideRoads) {
+    const Road roads[] = {
+        {"overshoot", 0, {{20, 0}, {-0.6f, 0}}, false, false, 0, false, Airport::BAD, 0},
+        {"overshoot and back", 0, {{20, 0}, {-0.6f, 0}, {-0.4f, 2.5f}}, false, false, 0, false, Airport::TRACK, 0},
+        {"main wheels 1 m off in the window", 0, {{20, 0}, {-0.4f, 1}}, false, false, 0, false, Airport::GOOD, 0},
+        {"main wheels 2.5 m off: not in position", 0, {{20, 0}, {-0.4f, 2.5f}}, false, false, 0, false, Airport::TRACK, 0},
+        {"leaving the 15 degree window", 0, {{50, 0}, {50, 16}}, false, false, 0, false, Airport::ENGAGED, 0},
+        {"leaving the 105 m window", 0, {{100, 0}, {106, 0}}, false, false, 0, false, Airport::ENGAGED, 0},
+        {"beacon off in ENGAGED", 0, {{150, 0}, {150, 0}}, true, false, 0, false, Airport::DONE, 0},
+        {"beacon off in TRACK", 0, {{50, 0}, {50, 0}}, true, false, 0, false, Airport::DONE, 0},
+        {"parked by the beacon, Manual mode", 0, {{20, 0}, {0, 0}, {0, 0}, {0, 0}}, true, false, 1, false, Airport::DONE, 0},
+        {"parked by the brake, no jetway for this type", 0, {{20, 0}, {0, 0}, {0, 0}, {0, 0}}, true, true, 0, true, Airport::DONE, 0},
+        {"parked by the brake, automatic jetway", 0, {{20, 0}, {0, 0}, {0, 0}, {0, 0}}, true, true, 0, false, Airport::DONE, 1},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.what);
+        if (&r != roads) {  // a fresh world for each road
+            TearDown();
+            SetUp();
+        }
+        operation_mode = r.mode;
+        plane.dont_connect_jetway = r.dont_connect_jetway;
+        sim::SetFloat("sim/flightmodel/controls/parkbrake", r.brake ? 1.0f : 0.0f);
+        float t = 10;
+        for (std::size_t i = 0; i < r.path.size(); ++i) {
+            if (r.beacon_off_before_last && i + 1 == r.path.size()) {
+                sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
+                Step(t += 0.2f);
+                t += 3.0f;  // until the beacon counts as off
+            }
+            At(r.stand, r.path[i].first, r.path[i].second);
+            // Each point: step until the state settles (transitions come one a step).
+            for (int k = 0; k < 4; ++k) Step(t += 0.2f);
+        }
+        EXPECT_EQ(airport_->state(), r.end) << Airport::state_str[airport_->state()];
+        EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), r.jetway);
+    }
+}
+
+TEST_F(Docking, OvershootShowsTooFarAndResetsOnceTheBeaconIsOff) {
+    At(0, 20);
+    float t = 10;
+    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    ASSERT_EQ(airport_->state(), Airport::TRACK);
+    At(0, -0.8f);
+    Step(t += 0.2f);
+    const float bad_since = t;
+    EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.2f);
+    EXPECT_EQ(airport_->state(), Airport::BAD);
+    EXPECT_EQ(Shown(0), (V{4, 3, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+
+    sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
+    Step(t += 0.2f);
+    Step(bad_since + 3.5f);  // the beacon is off, but BAD began less than 5 s ago
+    EXPECT_EQ(airport_->state(), Airport::BAD);
+    EXPECT_FLOAT_EQ(Step(bad_since + 5.1f), 0.2f);
+    EXPECT_EQ(airport_->state(), Airport::INACTIVE);
+    EXPECT_EQ(Shown(0), kDark);
+}
+
+TEST_F(Docking, LeavingTheStopWindowComesBeforeTheBeacon) {
+    At(0, 20);
+    float t = 10;
+    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    At(0, 0);
+    Step(t += 0.2f);
+    ASSERT_EQ(airport_->state(), Airport::GOOD);
+    sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
+    Step(t += 0.2f);
+    EXPECT_EQ(airport_->state(), Airport::GOOD);  // brake off, beacon not yet counted off
+    At(0, -0.6f);
+    EXPECT_FLOAT_EQ(Step(t += 3.5f), -1.0f);
+    EXPECT_EQ(airport_->state(), Airport::TRACK);
+}
+
+TEST_F(Docking, APickedVdgsStandGreetsAtOnceAPickedMarshallerStandWaits) {
+    airport_->SetSelectedStand(0);
+    At(0, 150);
+    Step(10);
+    EXPECT_EQ(airport_->state(), Airport::ENGAGED);
+    EXPECT_EQ(Shown(0), (V{1, 0, 1, 0, 0, 65, 51, 50, 48, 0.025f}));
+
+    airport_->SetSelectedStand(1);
+    At(1, 150);
+    Step(10.2f);  // the picked stand is taken at once, not at the next search
+    EXPECT_EQ(airport_->state(), Airport::ENGAGED);
+    EXPECT_EQ(Shown(1), kDark);
+}
+
+TEST_F(Docking, TheMarshallerStartsItsLastSixMetresAtABlink) {
+    At(1, 30);
+    float t = 10;
+    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    ASSERT_EQ(airport_->state(), Airport::TRACK);
+    At(1, 7);
+    Step(t += 0.2f);
+    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0}));
+
+    At(1, 5);
+    EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.03f);
+    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0}));  // waits for a blink
+    Blink();
+    EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.03f);
+    EXPECT_EQ(Shown(1), (V{1, 0, 3, 0, 4.5f, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
+    plane.nw_z = plane.mw_z = 0.0f;  // the azimuth is then measured at the aircraft itself
+    At(0, 40);
+    float t = 10;
+    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    ASSERT_EQ(airport_->state(), Airport::TRACK);
+
+    const float two_degrees = 47.5f * std::tan(2.0f * 0.017453292f);  // at 40 m from a 15 m post
+    struct {
+        float lateral, local_hdgt;
+        bool blink;
+        float lr;
+    } steps[] = {
+        {0, 0, false, 0},
+        {two_degrees, 0, false, 0},    // a cue is due, but no blink yet
+        {two_degrees, 0, true, 2},     // azimuth 2, d_hdgt -7: steer left
+        {two_degrees, -8, false, 2},   // d_hdgt 1 asks for no cue, held until a blink
+        {two_degrees, -8, true, 0},
+        {-two_degrees, 0, true, 1},    // left of the line: steer right
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.lateral << " " << s.local_hdgt << " " << s.blink);
+        At(0, 40, s.lateral, s.local_hdgt);
+        if (s.blink) Blink();
+        Step(t += 0.2f);
+        EXPECT_EQ(Shown(0)[1], s.lr);
+    }
+}
+
+TEST(QuantisedAzimuth, HalfStepsUpToTenDegrees) {
+    struct {
+        float degrees, shown;
+    } cases[] = {{1.24f, 0}, {1.25f, 0.5f}, {2.5f, 1}, {9.9f, 3.5f}, {10, 4}, {12, 4}, {-1.3f, -0.5f}, {-30, -4}};
+    for (const auto& c : cases) EXPECT_EQ(QuantisedAzimuth(c.degrees), c.shown) << c.degrees;
+}
+
+TEST_F(Docking, LogsGuidanceEveryTwoSecondsAzimuthLineFirst) {
+    At(0, 40);
+    float t = 10;
+    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    TakeLog();
+    Step(t += 2.1f);
+    std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_TRUE(log[0].starts_with("azimuth: 0.0, mw: (0.0, 55.0), nw: (0.0, 40.0), ref: (0.0, 55.0), x: 0.0, "
+                                   "local_hdgt: 0.0, d_hdgt: "))
+        << log[0];
+    EXPECT_EQ(log[1], "stand: A1, state: TRACK, status: 1, track: 2, lr: 0, distance: 12.00, azimuth: 0.0");
+    Step(t += 1.0f);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(Docking, ATrackingStepAllocatesNothing) {
+    At(0, 40);
+    float t = 10;
+    for (int k = 0; k < 4; ++k) Step(t += 0.2f);
+    ASSERT_EQ(airport_->state(), Airport::TRACK);
+    At(0, 39);
+    long before = HeapAllocations();
+    EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.2f);
+    EXPECT_EQ(HeapAllocations() - before, 0);
+}
+
+TEST_F(Docking, NothingRunsWhenErrorDisabledOrInactive) {
+    error_disabled = true;
+    EXPECT_EQ(Step(10), 0.0f);
+    error_disabled = false;
+    airport_->ResetState(Airport::INACTIVE);
+    EXPECT_EQ(Step(11), 2.0f);
+    airport_->ResetState(Airport::ACTIVE);
+    At(0, 500);  // no stand in reach
+    EXPECT_EQ(Step(12), 2.0f);
+    EXPECT_EQ(airport_->state(), Airport::ACTIVE);
+}
+
+}  // namespace
