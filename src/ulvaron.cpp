@@ -226,6 +226,7 @@ void Activate() {
 
 float FlightLoopCb(float, float, int, void*) {
     return Guarded(0.0f, [] {
+        if (error_disabled) return 0.0f;  // inert after a fatal error anywhere
         now = XPLMGetDataf(total_running_time_sec_dr);
         int raw_on_ground = plane.is_helicopter ? XPLMGetDataf(y_agl_dr) < 10.0f
                                                 : XPLMGetDataf(gear_fnrml_dr) != 0.0f;
@@ -247,7 +248,7 @@ float FlightLoopCb(float, float, int, void*) {
 
 int CmdCb(XPLMCommandRef command, XPLMCommandPhase phase, void*) {
     return Guarded(0, [&] {
-        if (phase != xplm_CommandBegin) return 0;
+        if (phase != xplm_CommandBegin || error_disabled) return 0;
         if (command == cycle_dgs_cmdr) {
             if (arpt) arpt->CycleDgsType();
             UpdateUI(true);

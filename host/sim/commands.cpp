@@ -1,5 +1,7 @@
 // Commands: creation and look-up by name, handlers before and after the simulator's own
-// processing, and executions counted per command.
+// processing, executions counted per command, and commands held down across frames.
+#include <algorithm>
+
 #include "world.h"
 
 namespace {
@@ -7,12 +9,17 @@ namespace {
 using sim::internal::Command;
 using sim::internal::CommandHandler;
 using sim::internal::Guarded;
+using sim::internal::RunCommandPhase;
 using sim::internal::TheWorld;
+
+}  // namespace
+
+namespace sim::internal {
 
 // Runs one phase: the handlers registered before the simulator's own processing, that
 // processing (nothing to do here), then those registered after. A handler returning 0
 // consumes the phase, so no later handler sees it.
-void RunPhase(XPLMCommandRef ref, XPLMCommandPhase phase) {
+void RunCommandPhase(XPLMCommandRef ref, XPLMCommandPhase phase) {
     const Command* command = TheWorld().commands.Resolve(ref);
     if (!command) return;
     // A copy: a handler may register further handlers while it runs.
@@ -23,9 +30,15 @@ void RunPhase(XPLMCommandRef ref, XPLMCommandPhase phase) {
                 return;
 }
 
-}  // namespace
-
-namespace sim::internal {
+void ContinueHeldCommands() {
+    // A copy: a handler may press or release commands while it runs.
+    const std::vector<XPLMCommandRef> held = TheWorld().held_commands;
+    for (XPLMCommandRef ref : held) {
+        const auto& now_held = TheWorld().held_commands;
+        if (std::find(now_held.begin(), now_held.end(), ref) != now_held.end())
+            RunCommandPhase(ref, xplm_CommandContinue);
+    }
+}
 
 void AddSimulatorCommands(World& world) {
     world.commands.Obtain("sim/ground_ops/jetway").description = "Jetway: attach or detach";
@@ -38,6 +51,28 @@ namespace sim {
 int CommandCount(const std::string& name) {
     const internal::Command* command = internal::TheWorld().commands.Find(name);
     return command ? command->executions : 0;
+}
+
+void PressCommand(const std::string& name) {
+    auto& world = internal::TheWorld();
+    internal::Command* command = world.commands.Find(name);
+    if (!command) return;
+    XPLMCommandRef ref = command;
+    if (std::find(world.held_commands.begin(), world.held_commands.end(), ref) !=
+        world.held_commands.end())
+        return;  // a key that is down already
+    ++command->executions;
+    RunCommandPhase(ref, xplm_CommandBegin);
+    internal::TheWorld().held_commands.push_back(ref);
+}
+
+void ReleaseCommand(const std::string& name) {
+    auto& world = internal::TheWorld();
+    XPLMCommandRef ref = world.commands.Find(name);
+    auto it = std::find(world.held_commands.begin(), world.held_commands.end(), ref);
+    if (!ref || it == world.held_commands.end()) return;
+    world.held_commands.erase(it);
+    RunCommandPhase(ref, xplm_CommandEnd);
 }
 
 }  // namespace sim
@@ -73,7 +108,7 @@ void XPLMCommandOnce(XPLMCommandRef inCommand) {
         if (!command) return;
         // Counted when issued, whatever its handlers do with it.
         ++command->executions;
-        RunPhase(inCommand, xplm_CommandBegin);
-        RunPhase(inCommand, xplm_CommandEnd);
+        RunCommandPhase(inCommand, xplm_CommandBegin);
+        RunCommandPhase(inCommand, xplm_CommandEnd);
     });
 }

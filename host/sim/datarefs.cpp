@@ -96,9 +96,15 @@ void SetBytes(const std::string& name, const std::string& bytes) {
 
 void RemoveDataref(const std::string& name) { internal::TheWorld().datarefs.Remove(name); }
 
-int GetInt(const std::string& name) { return XPLMGetDatai(XPLMFindDataRef(name.c_str())); }
+int GetInt(const std::string& name) {
+    internal::FaultsSuspended own_read;
+    return XPLMGetDatai(XPLMFindDataRef(name.c_str()));
+}
 
-float GetFloat(const std::string& name) { return XPLMGetDataf(XPLMFindDataRef(name.c_str())); }
+float GetFloat(const std::string& name) {
+    internal::FaultsSuspended own_read;
+    return XPLMGetDataf(XPLMFindDataRef(name.c_str()));
+}
 
 }  // namespace sim
 

@@ -1,22 +1,10 @@
 // The user's aircraft: the model file that XPLMGetNthAircraftModel reports.
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "XPLMPlanes.h"
 #include "world.h"
 
-namespace {
-
-// Copies `text` into a buffer of `size` bytes, cut short if need be, always NUL-terminated.
-void CopyBounded(std::string_view text, char* out, std::size_t size) {
-    if (!out) return;
-    std::size_t n = std::min(text.size(), size - 1);
-    if (n > 0) std::memcpy(out, text.data(), n);  // an empty view may have no data pointer
-    out[n] = '\0';
-}
-
-}  // namespace
+using sim::internal::CopyBounded;
 
 namespace sim {
 

@@ -93,6 +93,7 @@ XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef inProbe, float inX, float /*inY
         return xplm_ProbeHitTerrain;
     };
     // Guarded's neutral 0 would read as a hit, so a failure here reports an error instead.
+    sim::internal::CheckFault("XPLMProbeTerrainXYZ");
     try {
         return probe();
     } catch (...) {

@@ -1,6 +1,7 @@
 // Control API of the substitute host, for tests and tools. The host implements the
 // simulator's API (host/xplm) over an in-memory world; these functions set that world up
-// and read what the plugin did to it.
+// and read what the plugin did to it. Where they call the plugin (command handlers, flight
+// loops, menu handlers, entry points), an exception the plugin lets out reaches their caller.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,9 @@ void ClearLog();
 // Back to a fresh simulator: every simulator dataref at its default, plugin-registered
 // datarefs gone, no objects, instances or probes, only the simulator's own commands with
 // no handlers and no executions counted, reference point 0/0, field elevation 0, no water,
-// no aircraft model. The root and the log are kept.
+// no aircraft model, time 0 at 30 frames a second, no flight loops, only the empty Plugins
+// menu, no navigation airports, no features, no armed faults, no held commands. The root and
+// the log are kept.
 void ResetWorld();
 
 // Simulator datarefs. Setting a name that does not exist creates it with that type.
@@ -79,20 +82,26 @@ int ProbeCount();
 int CommandCount(const std::string& name);
 
 // Presses a command as a held key would: its begin phase now, a continue phase at every
-// frame while it is held, its end phase at the release.
+// frame while it is held, its end phase at the release. A press counts one execution. An
+// unknown name, a press of a held command and a release of one not held do nothing.
 void PressCommand(const std::string& name);
 void ReleaseCommand(const std::string& name);
 
 // --- Time and the flight loop -----------------------------------------------------------
 
-// Frames per second of simulated time (default 30).
+// Frames per second of simulated time (default 30); std::invalid_argument unless positive.
 void SetFrameRate(float frames_per_second);
 // Runs `frames` frames: each advances the simulated time by one frame, writes it to
 // "sim/time/total_running_time_sec" and "sim/graphics/animation/sin_wave_2" (sin of pi
 // times the time: one blink every 2 s), sends the continue phase of held commands, then
 // calls every flight loop that is due, in registration order. A callback's result sets
 // its next call: positive, that many seconds later; negative, that many frames later;
-// 0, no more calls.
+// 0, no more calls. The interval given at registration counts the same way from the frame
+// of the registration, so a callback registered during a frame is first called at a later
+// one; registering a callback with the same refcon again starts it over. A callback gets the
+// time since its last call (since its registration, the first time), the time since the last
+// flight-loop pass, the number of the frame and its refcon. One unregistered during a frame
+// is not called again. A callback that throws ends the frame there and stays due.
 void RunFrames(int frames);
 // Runs frames until `seconds` of simulated time have passed.
 void RunFor(float seconds);
@@ -104,8 +113,9 @@ int ActiveFlightLoops();
 
 // The item names of the menu named `menu`, in order ("Plugins" is the simulator's).
 std::vector<std::string> MenuItems(const std::string& menu);
-// Chooses an item as the user would: the menu's handler gets its menu and item
-// references. False when there is no such menu or item.
+// Chooses an item as the user would: the menu's handler (if it has one) gets its menu and
+// item references. The first menu and item of that name count. False when there is no such
+// menu or item.
 bool ChooseMenuItem(const std::string& menu, const std::string& item);
 
 // --- Navigation -------------------------------------------------------------------------
@@ -115,18 +125,25 @@ void AddNavAirport(const std::string& id, double lat, double lon);
 
 // --- Features ---------------------------------------------------------------------------
 
+// As XPLMEnableFeature last set it; false for a feature never set.
 bool FeatureEnabled(const std::string& feature);
 
 // --- Faults -----------------------------------------------------------------------------
 
 // Makes the next call of the API function named `function` (e.g. "XPLMGetDataf") throw a
-// std::runtime_error with the text "injected fault in <function>" into the plugin.
+// std::runtime_error with the text "injected fault in <function>" into the plugin: the
+// exception leaves the API function instead of being kept inside it. Each call arms one more
+// failing call. Reads of this control API (GetInt, GetFloat) take no armed fault.
 void ThrowOnNextCall(const std::string& function);
 
 // --- Plugin binaries --------------------------------------------------------------------
 
-// A plugin binary loaded as the simulator loads it: dlopen, then the five entry points
-// looked up by name. Unloaded (dlclose) when destroyed.
+// A plugin binary loaded as the simulator loads it: dlopen (RTLD_NOW | RTLD_LOCAL, so its
+// API symbols resolve from this host), then the five entry points looked up by name. A missing
+// file, an unresolved symbol or a missing entry point leaves it unloaded, with the loader's
+// text in error(); the entry points of an unloaded binary do nothing (Start, Enable return 0).
+// Unloaded (dlclose) when destroyed, without Stop: what it registered in the world stays until
+// ResetWorld, so stop it (or reset) before running frames again.
 class PluginBinary {
   public:
     explicit PluginBinary(const std::string& path);

@@ -1,9 +1,11 @@
+// The simulator root and the log that XPLMDebugString writes, in memory and in Log.txt.
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "XPLMUtilities.h"
 #include "sim_host.h"
+#include "world.h"
 
 namespace {
 
@@ -45,14 +47,9 @@ void ClearLog() {
 
 }  // namespace sim
 
-void XPLMGetSystemPath(char* outSystemPath) {
-    // The simulator's buffer holds 512 characters.
-    std::size_t n = std::min<std::size_t>(system_root.size(), 511);
-    std::memcpy(outSystemPath, system_root.data(), n);
-    outSystemPath[n] = '\0';
-}
+namespace sim::internal {
 
-void XPLMDebugString(const char* inString) {
+void WriteLog(const char* inString) {
     Log& log = TheLog();
     if (log.file.is_open()) {
         log.file << inString;
@@ -62,4 +59,22 @@ void XPLMDebugString(const char* inString) {
     for (std::size_t nl; (nl = log.pending.find('\n', start)) != std::string::npos; start = nl + 1)
         log.lines.emplace_back(log.pending, start, nl - start);
     log.pending.erase(0, start);
+}
+
+}  // namespace sim::internal
+
+void XPLMGetSystemPath(char* outSystemPath) {
+    sim::internal::Guarded("XPLMGetSystemPath", [&] {
+        if (!outSystemPath) return;
+        // The simulator's buffer holds 512 characters.
+        std::size_t n = std::min<std::size_t>(system_root.size(), 511);
+        std::memcpy(outSystemPath, system_root.data(), n);
+        outSystemPath[n] = '\0';
+    });
+}
+
+void XPLMDebugString(const char* inString) {
+    sim::internal::Guarded("XPLMDebugString", [&] {
+        if (inString) sim::internal::WriteLog(inString);
+    });
 }

@@ -1,8 +1,11 @@
 // The world as a whole: its construction with the simulator's own records, its reset, fresh
-// handle numbers and the report of exceptions kept inside the API.
+// handle numbers, injected faults and the report of exceptions kept inside the API.
 #include "world.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace sim::internal {
@@ -10,6 +13,7 @@ namespace sim::internal {
 World::World() {
     AddSimulatorDatarefs(*this);
     AddSimulatorCommands(*this);
+    AddSimulatorMenus(*this);
 }
 
 World& TheWorld() {
@@ -32,10 +36,26 @@ void ReportException(const char* where) noexcept {
             what = e.what();
         } catch (...) {
         }
-        XPLMDebugString(("[sim] " + std::string(where) + ": exception: " + what + "\n").c_str());
+        WriteLog(("[sim] " + std::string(where) + ": exception: " + what + "\n").c_str());
     } catch (...) {
         // Nothing more can be done without memory; the call returns its neutral value.
     }
+}
+
+void CopyBounded(std::string_view text, char* out, std::size_t size) {
+    if (!out) return;
+    std::size_t n = std::min(text.size(), size - 1);
+    if (n > 0) std::memcpy(out, text.data(), n);  // an empty view may have no data pointer
+    out[n] = '\0';
+}
+
+void FireFault(const char* function) {
+    World& world = TheWorld();
+    if (world.faults_suspended > 0) return;
+    auto it = world.faults.find(std::string_view(function));
+    if (it == world.faults.end()) return;
+    if (--it->second == 0) world.faults.erase(it);
+    throw std::runtime_error("injected fault in " + std::string(function));
 }
 
 }  // namespace sim::internal
@@ -43,5 +63,7 @@ void ReportException(const char* where) noexcept {
 namespace sim {
 
 void ResetWorld() { internal::TheWorld() = internal::World(); }
+
+void ThrowOnNextCall(const std::string& function) { ++internal::TheWorld().faults[function]; }
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 // The substitute host's in-memory world, shared by its source files: the records behind the
-// handles it gives out (datarefs, commands, probes, objects, instances) and the scenery the
-// probes answer from. One World holds all of it, so ResetWorld replaces it as a whole and no
+// handles it gives out (datarefs, commands, probes, objects, instances, menus), the scenery the
+// probes answer from, simulated time with the flight loops, the navigation data, the features
+// and the armed faults. One World holds all of it, so ResetWorld replaces it as a whole and no
 // state of an earlier test survives. Internal to host/sim; tests use sim_host.h.
 #pragma once
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "XPLMDataAccess.h"
+#include "XPLMMenus.h"
+#include "XPLMProcessing.h"
 #include "XPLMScenery.h"
 #include "XPLMUtilities.h"
 #include "sim_host.h"
@@ -78,6 +81,8 @@ class Issued {
     int size() const { return static_cast<int>(items_.size()); }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
 
   private:
     std::map<std::uintptr_t, T> items_;
@@ -126,8 +131,45 @@ struct Water {
     float x_min, z_min, x_max, z_max;
 };
 
+struct FlightLoop {
+    std::uint64_t id;  // unique per registration, so a stale entry is never taken for a new one
+    XPLMFlightLoop_f callback;
+    void* refcon;
+    enum class Due { Never, AtTime, AtFrame } due = Due::Never;
+    double due_time = 0.0;
+    std::int64_t due_frame = 0;
+    double last_call = 0.0;  // its last call, or its registration before the first
+};
+
+struct MenuItem {
+    std::string name;
+    void* ref;
+};
+
+struct Menu {
+    std::string name;
+    XPLMMenuHandler_f handler = nullptr;
+    void* ref = nullptr;
+    std::vector<MenuItem> items;
+};
+
+struct NavAirport {
+    std::string id;
+    double lat, lon;
+};
+
+// Simulated time: frame `frame` happens at base_time + (frame - base_frame) / frame_rate, so
+// a whole second of frames adds up to exactly one second at any rate.
+struct Clock {
+    double frame_rate = 30.0;
+    double base_time = 0.0;
+    std::int64_t base_frame = 0;
+    std::int64_t frame = 0;  // frames run so far
+    double time = 0.0;       // the time of the last frame
+};
+
 struct World {
-    World();  // a fresh simulator: its own datarefs and commands, nothing else
+    World();  // a fresh simulator: its own datarefs, commands and Plugins menu, nothing else
 
     Named<Dataref> datarefs;
     Named<Command> commands;
@@ -139,24 +181,68 @@ struct World {
     Issued<Object> objects;
     Issued<Instance> instances;
     std::string aircraft_path;
+    std::vector<XPLMCommandRef> held_commands;  // in the order of their press
+    Clock clock;
+    std::vector<FlightLoop> flight_loops;  // in the order of registration
+    std::uint64_t last_flight_loop_id = 0;
+    Issued<Menu> menus;
+    XPLMMenuID plugins_menu = nullptr;
+    std::vector<NavAirport> nav_airports;
+    std::map<std::string, bool, std::less<>> features;
+    std::map<std::string, int, std::less<>> faults;  // function name -> calls left to fail
+    int faults_suspended = 0;                        // > 0 while the control API calls the API
 };
 
 World& TheWorld();
 
-// Fill a fresh world with the simulator's own datarefs and commands.
+// Fill a fresh world with the simulator's own datarefs, commands and menus.
 void AddSimulatorDatarefs(World& world);
 void AddSimulatorCommands(World& world);
+void AddSimulatorMenus(World& world);
+
+// Runs one phase of a command through its handlers, as XPLMCommandOnce does.
+void RunCommandPhase(XPLMCommandRef ref, XPLMCommandPhase phase);
+// The continue phase of every held command, in the order of their press.
+void ContinueHeldCommands();
+
+// Copies `text` into a buffer of `size` bytes, cut short if need be, always NUL-terminated;
+// nothing when `out` is null.
+void CopyBounded(std::string_view text, char* out, std::size_t size);
+
+// Writes to the log as XPLMDebugString does, but as the host itself: no fault fires.
+void WriteLog(const char* text);
+
+// Throws the fault armed for `function`, if any (see sim::ThrowOnNextCall).
+void FireFault(const char* function);
+
+// The first thing every API function does: one comparison while no fault is armed.
+inline void CheckFault(const char* function) {
+    if (!TheWorld().faults.empty()) [[unlikely]]
+        FireFault(function);
+}
+
+// While one lives, API calls fire no armed fault: the control API reads the world through the
+// API without taking a fault meant for the plugin.
+class FaultsSuspended {
+  public:
+    FaultsSuspended() { ++TheWorld().faults_suspended; }
+    ~FaultsSuspended() { --TheWorld().faults_suspended; }
+    FaultsSuspended(const FaultsSuspended&) = delete;
+    FaultsSuspended& operator=(const FaultsSuspended&) = delete;
+};
 
 // Writes one log line on the exception being handled, naming the API function it came
 // through. Called inside a catch block.
 void ReportException(const char* where) noexcept;
 
-// Runs `body` and returns its result. The API is called from C, so no exception may leave
-// it: one that occurs (an allocation failing, a plugin callback throwing) is reported in the
-// log and the value-initialised result (0, null) is returned.
+// Runs the API function `where`: first its fault check, whose injected exception reaches the
+// caller on purpose, then `body`, returning its result. The API is called from C, so no other
+// exception may leave it: one that occurs (an allocation failing, a plugin callback throwing)
+// is reported in the log and the value-initialised result (0, null) is returned.
 template <class F>
-auto Guarded(const char* where, F&& body) noexcept -> std::invoke_result_t<F&> {
+auto Guarded(const char* where, F&& body) -> std::invoke_result_t<F&> {
     using R = std::invoke_result_t<F&>;
+    CheckFault(where);
     try {
         return body();
     } catch (...) {

@@ -1,0 +1,83 @@
+// Menus: the simulator's Plugins menu, the menus and items that plugins add, and the choice
+// of an item as the user makes it.
+#include "world.h"
+
+namespace {
+
+using sim::internal::Guarded;
+using sim::internal::Menu;
+using sim::internal::TheWorld;
+
+// The first menu called `name`, in the order of creation.
+Menu* FindMenu(const std::string& name) {
+    for (auto& [number, menu] : TheWorld().menus)
+        if (menu.name == name) return &menu;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace sim::internal {
+
+void AddSimulatorMenus(World& world) {
+    world.plugins_menu = world.menus.Add({"Plugins", nullptr, nullptr, {}});
+}
+
+}  // namespace sim::internal
+
+namespace sim {
+
+std::vector<std::string> MenuItems(const std::string& menu) {
+    std::vector<std::string> names;
+    if (const Menu* found = FindMenu(menu))
+        for (const auto& item : found->items) names.push_back(item.name);
+    return names;
+}
+
+bool ChooseMenuItem(const std::string& menu, const std::string& item) {
+    const Menu* found = FindMenu(menu);
+    if (!found) return false;
+    for (const auto& candidate : found->items) {
+        if (candidate.name != item) continue;
+        // Copies: the handler may add menus or items while it runs.
+        XPLMMenuHandler_f handler = found->handler;
+        void* menu_ref = found->ref;
+        void* item_ref = candidate.ref;
+        if (handler) handler(menu_ref, item_ref);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace sim
+
+XPLMMenuID XPLMFindPluginsMenu(void) {
+    return Guarded("XPLMFindPluginsMenu", [] { return TheWorld().plugins_menu; });
+}
+
+XPLMMenuID XPLMCreateMenu(const char* inName, XPLMMenuID inParentMenu, int inParentItem,
+                          XPLMMenuHandler_f inHandler, void* inMenuRef) {
+    return Guarded("XPLMCreateMenu", [&]() -> XPLMMenuID {
+        if (!inName) return nullptr;
+        auto& menus = TheWorld().menus;
+        // Without a parent the menu goes into the menu bar; with one, it opens from one of
+        // the parent's items.
+        if (inParentMenu) {
+            const Menu* parent = menus.Resolve(inParentMenu);
+            if (!parent || inParentItem < 0 ||
+                inParentItem >= static_cast<int>(parent->items.size()))
+                return nullptr;
+        }
+        return menus.Add({inName, inHandler, inMenuRef, {}});
+    });
+}
+
+int XPLMAppendMenuItem(XPLMMenuID inMenu, const char* inItemName, void* inItemRef,
+                       int /*inDeprecatedAndIgnored*/) {
+    return Guarded("XPLMAppendMenuItem", [&]() -> int {
+        Menu* menu = TheWorld().menus.Resolve(inMenu);
+        if (!menu || !inItemName) return -1;
+        menu->items.push_back({inItemName, inItemRef});
+        return static_cast<int>(menu->items.size()) - 1;
+    });
+}

@@ -1,0 +1,405 @@
+// Ulvaron.xpl loaded as the simulator loads it: exports, start, enable, messages, the
+// flight loop with ground detection and activation, commands, menu and datarefs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "XPLMDataAccess.h"
+#include "XPLMUtilities.h"
+#include "sim_host.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// XTST at 50N 8E: stand A1 with a jetway (a VDGS), B1 without (a marshaller). XTWO 11 km north.
+const char* const kGlobalAirports =
+    "I\n1100 Version\n\n"
+    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
+    "1300 50.0 8.0 0.0 gate jets A1\n1300 50.0 8.001 0.0 gate jets B1\n"
+    "1500 49.9999 8.0 0.0 3 1 0 5 0\n"
+    "1 0 0 0 XTWO Second Field\n54 118100 TWR\n1300 50.1 8.0 0.0 gate jets C1\n";
+
+class LoadedPlugin : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sim::ResetWorld();
+        sim::SetSystemRoot(root_.path());
+        root_.Write("Custom Scenery/scenery_packs.ini", "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
+        root_.Write("Global Scenery/Global Airports/Earth nav data/apt.dat", kGlobalAirports);
+        for (const char* obj : {"Marshaller.obj", "SafedockT2-6m-pole.obj", "Marshaller_XP11.obj",
+                                "SafedockT2-6m-pole_XP11.obj"})
+            CopyObject(obj);
+        if (with_nav_airports_) {
+            sim::AddNavAirport("XTST", 50.0, 8.0);
+            sim::AddNavAirport("XTWO", 50.1, 8.0);
+        }
+        sim::SetReferencePoint(50.0, 8.0);
+        sim::SetBytes("sim/aircraft/view/acf_ICAO", std::string("A320") + std::string(36, '\0'));
+        sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-11.0f, 1.5f});
+        TakeLog();
+    }
+    void TearDown() override {
+        if (plugin_) {
+            if (enabled_) plugin_->Disable();
+            plugin_->Stop();
+            plugin_.reset();
+        }
+        TakeLog();
+    }
+
+    void CopyObject(const std::string& name) {
+        fs::create_directories(root_.path() + "Resources/plugins/Ulvaron/resources");
+        fs::copy_file(std::string(ULVARON_FIXTURES_DIR) + "/objects/" + name,
+                      root_.path() + "Resources/plugins/Ulvaron/resources/" + name,
+                      fs::copy_options::overwrite_existing);
+    }
+
+    // Loads, starts and (when it started) enables the plugin; returns what start returned.
+    int Load(int version = 120000) {
+        sim::SetInt("sim/version/xplane_internal_version", version);
+        plugin_ = std::make_unique<sim::PluginBinary>(ULVARON_PLUGIN_BINARY);
+        EXPECT_TRUE(plugin_->loaded()) << plugin_->error();
+        int started = plugin_->Start();
+        if (started) enabled_ = plugin_->Enable() == 1;
+        log_ = TakeLog();
+        return started;
+    }
+
+    // The aircraft on the ground (or not) at `lat`, `lon`, then the plane-loaded message.
+    void Aircraft(bool on_ground, double lat = 50.0, double lon = 8.0) {
+        sim::SetFloat("sim/flightmodel/forces/fnrml_gear", on_ground ? 1000.0f : 0.0f);
+        sim::SetFloat("sim/flightmodel/position/latitude", float(lat));
+        sim::SetFloat("sim/flightmodel/position/longitude", float(lon));
+        sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
+        plugin_->ReceiveMessage(102, 0);
+        TakeLog();
+    }
+
+    static int Dataref(const char* name) { return XPLMGetDatai(XPLMFindDataRef(name)); }
+
+    // Switches the operation mode as another plugin would: 0 Automatic, 1 Manual.
+    static void SetMode(int mode) { XPLMSetDatai(XPLMFindDataRef("Ulvaron/operation_mode"), mode); }
+
+    // Lands: the aircraft on the ground, past the dead time.
+    void Land() {
+        Aircraft(true);
+        sim::RunFor(12.5f);  // the plugin calls every 2 s and takes a change only after 10 s
+        TakeLog();
+    }
+
+    // The log lines (without prefix) that contain `text`.
+    static std::vector<std::string> Lines(const std::vector<std::string>& log, const std::string& text) {
+        std::vector<std::string> found;
+        for (const std::string& line : log)
+            if (line.find(text) != std::string::npos) found.push_back(line);
+        return found;
+    }
+
+    TempDir root_;
+    std::unique_ptr<sim::PluginBinary> plugin_;
+    bool enabled_ = false;
+    bool with_nav_airports_ = true;
+    std::vector<std::string> log_;  // the log of the start
+};
+
+TEST(PluginExports, OnlyTheEntryPoints) {
+    FILE* nm = popen(("nm -D --defined-only '" + std::string(ULVARON_PLUGIN_BINARY) + "'").c_str(), "r");
+    ASSERT_NE(nm, nullptr);
+    std::set<std::string> names;
+    char line[512];
+    while (std::fgets(line, sizeof line, nm)) {
+        std::string text(line);
+        text.erase(text.find_last_not_of("\n") + 1);
+        names.insert(text.substr(text.rfind(' ') + 1));
+    }
+    ASSERT_EQ(pclose(nm), 0);
+    EXPECT_EQ(names, (std::set<std::string>{"XPluginDisable", "XPluginEnable", "XPluginReceiveMessage",
+                                            "XPluginStart", "XPluginStop"}));
+}
+
+TEST_F(LoadedPlugin, StartsWithItsIdentityAndTheObjectsOfTheVersion) {
+    struct {
+        int version;
+        const char* missing;  // the object that is not there
+        int started;
+        const char* xp11_line;
+    } cases[] = {
+        {120000, "Marshaller_XP11.obj", 1, nullptr},
+        {119999, "Marshaller.obj", 1, "XP11 detected"},
+        {120000, "SafedockT2-6m-pole.obj", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        SetUp();
+        fs::remove(root_.path() + "Resources/plugins/Ulvaron/resources/" + c.missing);
+        EXPECT_EQ(Load(c.version), c.started);
+        const std::vector<std::string>& log = log_;
+        EXPECT_EQ(log.front(), "startup v3.0.0");
+        EXPECT_EQ(Lines(log, "XP11 detected").size(), c.xp11_line ? 1u : 0u);
+        if (!c.started) {
+            EXPECT_EQ(log.back(), "error loading obj: " + root_.path() +
+                                      "Resources/plugins/Ulvaron//resources/SafedockT2-6m-pole.obj");
+            EXPECT_EQ(sim::LoadedObjectCount(), 1);  // the marshaller stays loaded
+        } else {
+            EXPECT_EQ(plugin_->name(), "Ulvaron v3.0.0");
+            EXPECT_EQ(plugin_->signature(), "quenfo.Ulvaron");
+            EXPECT_EQ(plugin_->description(), "Automatically provides DGS for gateway airports");
+            EXPECT_EQ(sim::LoadedObjectCount(), 2);
+            EXPECT_TRUE(sim::FeatureEnabled("XPLM_USE_NATIVE_PATHS"));
+            EXPECT_TRUE(sim::FeatureEnabled("XPLM_USE_NATIVE_WIDGET_WINDOWS"));
+            EXPECT_TRUE(fs::is_directory(root_.path() + "Output/Ulvaron"));
+        }
+        TearDown();
+        EXPECT_EQ(sim::LoadedObjectCount(), 0);
+        enabled_ = false;
+    }
+}
+
+TEST_F(LoadedPlugin, RefusesToStartWithoutAirports) {
+    fs::remove(root_.path() + "Global Scenery/Global Airports/Earth nav data/apt.dat");
+    EXPECT_EQ(Load(), 0);
+    EXPECT_EQ(log_.back(), "init failure: Can't load airports");
+}
+
+TEST_F(LoadedPlugin, PublishesItsDatarefs) {
+    ASSERT_EQ(Load(), 1);
+    EXPECT_EQ(XPLMGetDataf(XPLMFindDataRef("Ulvaron/dgs/status")), -1.0f);
+    EXPECT_EQ(XPLMGetDataf(XPLMFindDataRef("Ulvaron/dgs/vdgs_brightness")), -1.0f);
+    EXPECT_EQ(Dataref("Ulvaron/on_ground"), 0);
+
+    XPLMDataRef mode = XPLMFindDataRef("Ulvaron/operation_mode");
+    TakeLog();
+    for (int value : {1, 1, 2, -1, 0}) XPLMSetDatai(mode, value);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "API: operation_mode set to Manual",
+                             "API: trying to set invalid operation_mode 2, ignored",
+                             "API: trying to set invalid operation_mode -1, ignored",
+                             "API: operation_mode set to Automatic",
+                         }));
+    XPLMSetDatai(XPLMFindDataRef("Ulvaron/on_ground"), 1);  // read only
+    EXPECT_EQ(Dataref("Ulvaron/on_ground"), 0);
+}
+
+TEST_F(LoadedPlugin, PlaneLoadedOnlyForTheUsersAircraft) {
+    ASSERT_EQ(Load(), 1);
+    plugin_->ReceiveMessage(102, 1);
+    plugin_->ReceiveMessage(101, 0);
+    EXPECT_TRUE(Lines(TakeLog(), "plane loaded:").empty());
+    plugin_->ReceiveMessage(102, 0);
+    EXPECT_EQ(Lines(TakeLog(), "plane loaded:").size(), 1u);
+}
+
+TEST_F(LoadedPlugin, GroundDetectionWithItsDeadTime) {
+    struct {
+        const char* what;
+        bool helicopter;
+        float y_agl, gear_force;
+        int on_ground;
+    } cases[] = {
+        {"helicopter at 9.99 m", true, 9.99f, 0.0f, 1},
+        {"helicopter at 10 m", true, 10.0f, 1000.0f, 0},
+        {"gear force 0", false, 0.0f, 0.0f, 0},
+        {"gear force -0.5", false, 20.0f, -0.5f, 1},
+        {"gear force not a number", false, 20.0f, std::nanf(""), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_EQ(Load(), 1);
+        sim::SetInt("sim/aircraft2/metadata/is_helicopter", c.helicopter);
+        plugin_->ReceiveMessage(102, 0);
+        sim::SetFloat("sim/flightmodel2/position/y_agl", c.y_agl);
+        sim::SetFloat("sim/flightmodel/forces/fnrml_gear", c.gear_force);
+        sim::RunFor(9.5f);
+        EXPECT_EQ(Dataref("Ulvaron/on_ground"), 0);  // nothing is taken over in the first 10 s
+        sim::RunFor(3.0f);
+        EXPECT_EQ(Dataref("Ulvaron/on_ground"), c.on_ground);
+        TearDown();
+        enabled_ = false;
+    }
+}
+
+TEST_F(LoadedPlugin, GroundChangesComeTenSecondsAfterTheLastOne) {
+    ASSERT_EQ(Load(), 1);
+    SetMode(1);
+    Aircraft(true);
+    sim::RunFor(12.5f);  // on the ground from the start: taken over at the first call after 10 s
+    EXPECT_EQ(Dataref("Ulvaron/on_ground"), 1);
+    sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 0.0f);  // off at 12.5 s
+    sim::RunFor(9.0f);
+    EXPECT_EQ(Dataref("Ulvaron/on_ground"), 1);  // not before 10 s after the last change
+    sim::RunFor(3.0f);
+    EXPECT_EQ(Dataref("Ulvaron/on_ground"), 0);  // taken over at 24 s
+    sim::RunFor(3.5f);
+    sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 1000.0f);  // a bounce at 28 s
+    sim::RunFor(2.0f);
+    sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 0.0f);  // over at 30 s
+    sim::RunFor(10.0f);
+    EXPECT_EQ(Dataref("Ulvaron/on_ground"), 0);
+    sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 1000.0f);
+    sim::RunFor(2.5f);
+    EXPECT_EQ(Dataref("Ulvaron/on_ground"), 1);
+    EXPECT_EQ(Lines(TakeLog(), "transition to on_ground").size(), 3u);
+}
+
+TEST_F(LoadedPlugin, LandingActivatesInAutomaticModeOnlyAndTakeOffDropsTheAirport) {
+    ASSERT_EQ(Load(), 1);
+    Aircraft(true);
+    sim::RunFor(12.5f);
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(Lines(log, "transition to on_ground: 1").size(), 1u);
+    EXPECT_EQ(Lines(log, "now on airport: XTST").size(), 1u);
+    EXPECT_EQ(Lines(log, "airport loaded: 'XTST', new state: ACTIVE").size(), 1u);
+
+    sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 0.0f);
+    sim::RunFor(12.0f);  // 10 s after the landing
+    log = TakeLog();
+    EXPECT_EQ(Lines(log, "transition to on_ground: 0").size(), 1u);
+    EXPECT_EQ(Lines(log, "Airport 'XTST' destructed").size(), 1u);
+
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Load(), 1);
+    SetMode(1);
+    Aircraft(true);
+    sim::RunFor(12.5f);
+    log = TakeLog();
+    EXPECT_EQ(Lines(log, "transition to on_ground: 1").size(), 1u);
+    EXPECT_TRUE(Lines(log, "now on airport").empty());
+    XPLMCommandOnce(XPLMFindCommand("Ulvaron/activate"));
+    EXPECT_EQ(Lines(TakeLog(), "airport loaded: 'XTST', new state: ACTIVE").size(), 1u);
+}
+
+TEST_F(LoadedPlugin, ActivationCases) {
+    ASSERT_EQ(Load(), 1);
+    XPLMCommandRef activate = XPLMFindCommand("Ulvaron/activate");
+    SetMode(1);
+
+    Aircraft(false);
+    XPLMCommandOnce(activate);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"cmd manually_activate", "can't set active when not on ground"}));
+
+    // With the beacon off the airport is loaded INACTIVE; activating again keeps it.
+    Land();
+    sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
+    XPLMCommandOnce(activate);
+    EXPECT_EQ(Lines(TakeLog(), "airport loaded: 'XTST', new state: INACTIVE").size(), 1u);
+    XPLMCommandOnce(activate);
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(Lines(log, "now on airport: XTST").size(), 1u);
+    EXPECT_TRUE(Lines(log, "constructed").empty());
+    EXPECT_EQ(Lines(log, "airport loaded: 'XTST', new state: INACTIVE").size(), 1u);
+
+    // Another airport: the new one is built before the old one goes.
+    sim::SetFloat("sim/flightmodel/position/latitude", 50.1f);
+    XPLMCommandOnce(activate);
+    log = TakeLog();
+    auto built = std::find(log.begin(), log.end(), "Stand 'C1', is_wet: 0, type: 0, dgs_dist: 25.0 constructed");
+    auto dropped = std::find(log.begin(), log.end(), "Airport 'XTST' destructed");
+    ASSERT_NE(built, log.end());
+    ASSERT_NE(dropped, log.end());
+    EXPECT_LT(built, dropped);
+
+    // Active: a further activation does nothing at all.
+    sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
+    XPLMCommandOnce(activate);
+    EXPECT_EQ(Lines(TakeLog(), "airport loaded: 'XTWO', new state: ACTIVE").size(), 1u);
+    XPLMCommandOnce(activate);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"cmd manually_activate"});
+}
+
+TEST_F(LoadedPlugin, NoAirportInTheNavigationData) {
+    with_nav_airports_ = false;
+    SetUp();
+    ASSERT_EQ(Load(), 1);
+    SetMode(1);
+    Aircraft(true, 50.123456789, 8.5);
+    sim::RunFor(12.5f);
+    TakeLog();
+    XPLMCommandOnce(XPLMFindCommand("Ulvaron/activate"));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"cmd manually_activate",
+                                                   "airport could not be identified at 50.12345505,8.50000000"}));
+}
+
+TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
+    ASSERT_EQ(Load(), 1);
+    sim::PressCommand("Ulvaron/toggle_ui");
+    sim::RunFrames(5);
+    sim::ReleaseCommand("Ulvaron/toggle_ui");
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"cmd toggle_ui"});
+
+    EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
+    EXPECT_EQ(sim::MenuItems("Ulvaron"),
+              (std::vector<std::string>{"Manually activate", "Cycle DGS", "Move DGS closer by 2m", "Toggle UI"}));
+    struct {
+        const char* item;
+        const char* command;
+    } cases[] = {{"Manually activate", "Ulvaron/activate"},
+                 {"Cycle DGS", "Ulvaron/cycle_dgs"},
+                 {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer"},
+                 {"Toggle UI", "Ulvaron/toggle_ui"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        XPLMCommandOnce(XPLMFindCommand(c.command));
+        std::vector<std::string> by_command = TakeLog();
+        ASSERT_TRUE(sim::ChooseMenuItem("Ulvaron", c.item));
+        EXPECT_EQ(TakeLog(), by_command);
+        EXPECT_EQ(sim::CommandCount(c.command), c.command == std::string("Ulvaron/toggle_ui") ? 3 : 2);
+    }
+}
+
+TEST_F(LoadedPlugin, DisableDropsTheAirportAndTheProbe) {
+    ASSERT_EQ(Load(), 1);
+    plugin_->Disable();
+    EXPECT_EQ(sim::ProbeCount(), 0);
+    EXPECT_TRUE(TakeLog().empty());
+    ASSERT_EQ(plugin_->Enable(), 1);
+    Land();
+    TakeLog();
+    plugin_->Disable();
+    enabled_ = false;
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Airport 'XTST' destructed"});
+    EXPECT_EQ(sim::ProbeCount(), 0);
+}
+
+TEST_F(LoadedPlugin, AnExceptionStopsThePluginForGood) {
+    ASSERT_EQ(Load(), 1);
+    sim::SetFloat("sim/flightmodel/position/local_z", 50.0f);  // 39 m before A1's stop
+    Land();
+    sim::RunFor(3.0f);  // docking: the stand search has found A1
+    TakeLog();
+    sim::ThrowOnNextCall("XPLMInstanceSetPosition");
+    sim::RunFor(3.0f);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"fatal error: 'injected fault in XPLMInstanceSetPosition'"});
+    EXPECT_EQ(sim::ActiveFlightLoops(), 0);
+
+    plugin_->ReceiveMessage(102, 0);
+    plugin_->Disable();
+    EXPECT_EQ(plugin_->Enable(), 0);
+    enabled_ = false;
+    std::vector<std::string> log = TakeLog();
+    EXPECT_TRUE(Lines(log, "plane loaded").empty());
+}
+
+TEST_F(LoadedPlugin, AnExceptionInACommandIsContainedToo) {
+    ASSERT_EQ(Load(), 1);
+    SetMode(1);
+    Land();
+    TakeLog();
+    sim::ThrowOnNextCall("XPLMGetDataf");
+    XPLMCommandOnce(XPLMFindCommand("Ulvaron/activate"));
+    EXPECT_EQ(Lines(TakeLog(), "fatal error: 'injected fault in XPLMGetDataf'").size(), 1u);
+    sim::RunFor(3.0f);
+    EXPECT_EQ(sim::ActiveFlightLoops(), 0);
+}
+
+}  // namespace
