@@ -267,7 +267,7 @@ TEST_F(AirportTest, ResetStateDarkensTheServedStandAndDropsTheMarshaller) {
     EXPECT_EQ(a->state(), Airport::ACTIVE);
     EXPECT_EQ(T::active_stand(*a), -1);
     EXPECT_EQ(marshaller, nullptr);
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"setting state to ACTIVE"});
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"setting state to ACTIVE", "update_ui: widget is not visible"}));
     EXPECT_EQ(T::selected_stand(*a), 0);
 
     a->ResetState(Airport::INACTIVE);

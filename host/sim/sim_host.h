@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "XPLMDisplay.h"
 #include "XPLMInstance.h"
 #include "XPLMScenery.h"
+#include "XPWidgetDefs.h"
 
 namespace sim {
 
@@ -32,8 +34,9 @@ void ClearLog();
 // datarefs gone, no objects, instances or probes, only the simulator's own commands with
 // no handlers and no executions counted, reference point 0/0, field elevation 0, no water,
 // no aircraft model, time 0 at 30 frames a second, no flight loops, only the empty Plugins
-// menu, no navigation airports, no features, no armed faults, no held commands. The root and
-// the log are kept.
+// menu, no navigation airports, no features, no armed faults, no held commands, no widgets
+// or windows, the default screen with the mouse at 0/0 and no press held, no recorded
+// drawing. The root and the log are kept.
 void ResetWorld();
 
 // Simulator datarefs. Setting a name that does not exist creates it with that type.
@@ -173,5 +176,90 @@ class PluginBinary {
     void (*stop_)() = nullptr;
     void (*receive_)(int, int, void*) = nullptr;
 };
+
+// --- Screen, mouse and drawing: the widget toolkit ------------------------------------
+
+// The global screen (y grows upwards). Default: left 0, top 768, right 1024, bottom 0.
+void SetScreenBounds(int left, int top, int right, int bottom);
+
+// The mouse at a global screen point, as a pilot's hand moves it: the press, drag or
+// release goes to the topmost visible widget under the point (its callbacks, then its
+// class, as xpMsg_MouseDown/Drag/Up with an XPMouseState_t); a drag and release go to the
+// widget that got the press. The global mouse position follows every call. Returns
+// whether a widget took the message.
+// In detail: a press that the widget under the point does not take goes on up the chain
+// of its parents until one takes it; the drag and the release go to the one that took it,
+// or, when none did, to the widget under the press. A wheel turn goes up the chain from the
+// widget under the point, with `button` 0 (the axis) and `delta` the clicks. No press is
+// held after a release. The toolkit never brings a window to the front by itself: a main
+// window does so when it is pressed, and any widget through XPUSelectIfNeeded.
+// The standard classes under the mouse: a push button reports xpMsg_PushButtonPressed
+// (param1 the button) up the chain from itself when a press on it is released inside it. A
+// check box flips xpProperty_ButtonState and a radio button turns it on, both through
+// XPSetWidgetProperty (so xpMsg_PropertyChanged comes first), then report
+// xpMsg_ButtonStateChanged (param1 the button, param2 the new state) up the chain; a radio
+// button that is on already does nothing. A main window with xpProperty_MainWindowHasCloseBoxes
+// reports xpMessage_CloseButtonPushed (param1 the window) up the chain from itself on a press
+// in the 12 by 12 pixels at its top-right corner; a press elsewhere on it raises it, and a
+// drag moves it with its children. A caption and a widget of another class take nothing.
+bool MouseDown(int x, int y);
+bool MouseDrag(int x, int y);
+bool MouseUp(int x, int y);
+bool MouseWheel(int x, int y, int clicks);
+// A press and release at one point.
+bool Click(int x, int y);
+
+// One recorded drawing call, in global screen coordinates (y up).
+struct DrawCall {
+    enum Kind {
+        kWindow,   // XPDrawWindow, or a main window drawn by the toolkit (style kMainWindowStyle)
+        kTrack,    // XPDrawTrack
+        kDarkBox,  // XPLMDrawTranslucentDarkBox
+        kString,   // XPLMDrawString, or a caption's, button's or window title's text
+        kButton,   // a push or radio button drawn by the toolkit
+    };
+    Kind kind = kWindow;
+    int left = 0, top = 0, right = 0, bottom = 0;  // bounds: window, track, dark box, button
+    int style = 0;                                 // window or track style; button type
+    int min = 0, max = 0, value = 0, lit = 0;      // track; `value` is a radio button's state
+    int x = 0, y = 0;                              // string: its baseline's left end
+    float color[3] = {0, 0, 0};                    // string
+    std::string text;                              // string
+};
+constexpr int kMainWindowStyle = -1;
+
+// Draws every visible widget tree as the simulator does at each frame (roots in creation
+// order, each widget before its children) and returns the calls in order.
+// Each visible widget gets xpMsg_Draw (its callbacks, then its class); the standard classes
+// draw themselves: a main window as kWindow with its bounds and its title as a kString near
+// the top; a button as kButton with its bounds, `style` its xpProperty_ButtonType, `value`
+// its xpProperty_ButtonState, `lit` 1 while a push button is held, then its descriptor as a
+// kString (a push button's centred in it, a radio button's right of it); a caption as a
+// kString at its left edge, vertically centred. A window's title is white, other toolkit
+// text black; the basic font is 7 by 10 pixels. Drawing calls made outside DrawWidgets are discarded when it starts.
+std::vector<DrawCall> DrawWidgets();
+
+// The widget under a point that the mouse would reach, or null: the frontmost visible root
+// whose bounds (edges included) hold the point, and within it the deepest visible widget
+// that holds it, a later-created child over an earlier one. A new root goes in front of
+// the others.
+XPWidgetID WidgetAt(int x, int y);
+// All widgets, in creation order, with their descriptors (for finding one by its text).
+std::vector<XPWidgetID> Widgets();
+// The first widget (in creation order) whose descriptor is `descriptor`, or null.
+XPWidgetID WidgetWithDescriptor(const std::string& descriptor);
+// Destroys every widget as the simulator destroys a widget tree: each tree without a parent,
+// in creation order, sends xpMsg_Destroy to the descendants of a widget before the widget
+// (param1 1, and 0 for the top of a tree), and then all widgets and their windows are gone.
+// ResetWorld drops widgets without a message, since their functions may belong to a plugin
+// already unloaded; call this first while the plugin is still loaded, so that widgets that
+// own memory (a list box's record) can free it.
+void DestroyWidgets();
+
+// The positioning mode and monitor that XPLMSetWindowPositioningMode last set for a root
+// widget's window (xplm_WindowPositionFree and -1 before any); -1 for both when `window` is
+// no window of a live root.
+int WindowPositioningMode(XPLMWindowID window);
+int WindowMonitor(XPLMWindowID window);
 
 }  // namespace sim

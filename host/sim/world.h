@@ -1,8 +1,9 @@
 // The substitute host's in-memory world, shared by its source files: the records behind the
-// handles it gives out (datarefs, commands, probes, objects, instances, menus), the scenery the
-// probes answer from, simulated time with the flight loops, the navigation data, the features
-// and the armed faults. One World holds all of it, so ResetWorld replaces it as a whole and no
-// state of an earlier test survives. Internal to host/sim; tests use sim_host.h.
+// handles it gives out (datarefs, commands, probes, objects, instances, menus, widgets), the
+// scenery the probes answer from, simulated time with the flight loops, the navigation data,
+// the screen with the mouse and the recorded drawing, the features and the armed faults. One
+// World holds all of it, so ResetWorld replaces it as a whole and no state of an earlier test
+// survives. Internal to host/sim; tests use sim_host.h.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,12 @@
 #include <vector>
 
 #include "XPLMDataAccess.h"
+#include "XPLMDisplay.h"
 #include "XPLMMenus.h"
 #include "XPLMProcessing.h"
 #include "XPLMScenery.h"
 #include "XPLMUtilities.h"
+#include "XPWidgetDefs.h"
 #include "sim_host.h"
 
 namespace sim::internal {
@@ -158,6 +161,30 @@ struct NavAirport {
     double lat, lon;
 };
 
+// A widget of the toolkit. Its handle is a fresh number; its parent and children are handles
+// too, followed only through the live records.
+struct Widget {
+    int left = 0, top = 0, right = 0, bottom = 0;  // global screen coordinates, y up
+    bool visible = false;
+    bool is_root = false;
+    XPWidgetID parent = nullptr;
+    std::vector<XPWidgetID> children;  // in the order of their creation
+    std::string descriptor;
+    XPWidgetFunc_t class_function = nullptr;  // a standard class's, or a custom widget's own
+    std::vector<XPWidgetFunc_t> callbacks;    // in the order added; the last gets messages first
+    std::map<XPWidgetPropertyID, std::intptr_t> properties;
+    XPLMWindowID window = nullptr;  // a root's own window
+    // Mouse state of the standard classes.
+    bool pressed = false;        // a push button held down, or a main window being dragged
+    int last_x = 0, last_y = 0;  // a dragged main window: the last mouse point
+};
+
+// The placement of a root widget's window, as XPLMSetWindowPositioningMode last set it.
+struct Window {
+    XPLMWindowPositioningMode mode = xplm_WindowPositionFree;
+    int monitor = -1;
+};
+
 // Simulated time: frame `frame` happens at base_time + (frame - base_frame) / frame_rate, so
 // a whole second of frames adds up to exactly one second at any rate.
 struct Clock {
@@ -188,6 +215,13 @@ struct World {
     Issued<Menu> menus;
     XPLMMenuID plugins_menu = nullptr;
     std::vector<NavAirport> nav_airports;
+    Issued<Widget> widgets;                    // in the order of creation
+    std::vector<XPWidgetID> roots_in_front;    // root widgets, the frontmost first
+    std::map<XPLMWindowID, Window> windows;    // the roots' windows
+    int screen_left = 0, screen_top = 768, screen_right = 1024, screen_bottom = 0;
+    int mouse_x = 0, mouse_y = 0;              // the last point the mouse was at
+    XPWidgetID mouse_target = nullptr;         // where a drag and the release of a press go
+    std::vector<DrawCall> draw_calls;          // since the last start of DrawWidgets
     std::map<std::string, bool, std::less<>> features;
     std::map<std::string, int, std::less<>> faults;  // function name -> calls left to fail
     int faults_suspended = 0;                        // > 0 while the control API calls the API

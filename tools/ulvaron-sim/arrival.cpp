@@ -11,6 +11,7 @@
 #include "XPLMGraphics.h"
 #include "XPLMUtilities.h"
 #include "apt_airport.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -106,95 +107,169 @@ void SetCommandOnce(const char* name) {
     if (XPLMCommandRef cmd = XPLMFindCommand(name)) XPLMCommandOnce(cmd);
 }
 
+// The aircraft at a stand of an airport, with the plugin running: everything the simulator
+// and the pilot do in a scenario, frame by frame.
+class Scenario {
+  public:
+    Scenario(const std::string& xp_root, sim::PluginBinary& plugin, std::ostream& out, bool verbose)
+        : xp_root_(xp_root), plugin_(plugin), out_(out), watch_(out, verbose) {}
+
+    // Finds the stand (the airport's first when `stand_name` is empty) and puts the aircraft
+    // `from` metres before it, `offset` to the right, on the ground with the beacon on.
+    bool Prepare(const std::string& airport_id, const std::string& stand_name, const std::string& type_icao,
+                 float from, float offset) {
+        airport_ = AptAirport::LookupAirport(airport_id);
+        if (!airport_) return Fail("'" + airport_id + "' is not an airport Ulvaron serves in this root");
+        auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(),
+                               [&](const AptStand& s) { return stand_name.empty() || s.name == stand_name; });
+        if (at == airport_->stands.end()) return Fail(airport_id + " has no stand '" + stand_name + "'");
+        stand_ = &*at;
+        type_ = &TypeFor(type_icao);
+        offset_ = offset;
+        nose_dist_ = from;
+
+        sim::SetReferencePoint(stand_->lat, stand_->lon);
+        sim::AddNavAirport(airport_->id, stand_->lat, stand_->lon);
+        const std::string acf = xp_root_ + "Aircraft.acf";
+        std::ofstream(acf) << "I\n1100 Version\nACF\nP acf/_pe_xyz/1 "
+                           << (type_->eye_height - type_->ref_height) / 0.3048f << "\n";
+        sim::SetAircraftModel(acf);
+        std::string icao = type_icao;
+        icao.resize(40, '\0');
+        sim::SetBytes("sim/aircraft/view/acf_ICAO", icao);
+        sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-type_->nw_z, -type_->mw_z});
+        sim::SetFloat("sim/flightmodel/position/latitude", float(stand_->lat));
+        sim::SetFloat("sim/flightmodel/position/longitude", float(stand_->lon));
+        sim::SetFloat("sim/flightmodel/position/local_y", type_->ref_height);
+        sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 600000.0f);
+        sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
+        sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {1, 1});
+        XPLMWorldToLocal(stand_->lat, stand_->lon, 0, &stand_x_, &stand_y_, &stand_z_);
+        Place();
+        return true;
+    }
+
+    // Starts and enables the plugin, loads the aircraft and waits out the ground dead time;
+    // in Manual mode the plugin's activate command follows.
+    bool Start(bool manual) {
+        if (!plugin_.Start()) {
+            watch_.Look();
+            return Fail("the plugin refused to start");
+        }
+        plugin_.Enable();
+        plugin_.ReceiveMessage(102, 0);  // the user's aircraft is loaded
+        if (manual) XPLMSetDatai(XPLMFindDataRef("Ulvaron/operation_mode"), 1);
+        Run(12.0f);  // the plugin takes a ground change over only after 10 s
+        if (manual) {
+            SetCommandOnce("Ulvaron/activate");
+            Run(1.0f);
+        }
+        return true;
+    }
+
+    // Clicks the stand's line in the control window, opening it first.
+    bool Select(const std::string& stand_name) {
+        auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(),
+                               [&](const AptStand& s) { return s.name == stand_name; });
+        if (at == airport_->stands.end()) return Fail(airport_->id + " has no stand '" + stand_name + "'");
+        std::string error;
+        if (!window::Open(error) || !window::ClickLine(int(at - airport_->stands.begin()) + 1, error))
+            return Fail(error);
+        Run(0.5f);
+        return true;
+    }
+
+    // Taxis at 8 m/s, slowing in the last 20 m, until the DGS shows STOP (or TOO FAR) or the
+    // nose wheel is at the stop position.
+    void Taxi() {
+        for (float t = 0; t < 300.0f && nose_dist_ > 0.0f && watch_.status() < 2.0f; t += kFrame) {
+            float speed = std::clamp(8.0f * nose_dist_ / 20.0f, 0.5f, 8.0f);
+            nose_dist_ = std::max(0.0f, nose_dist_ - speed * kFrame);
+            Place();
+            Run(kFrame);
+        }
+    }
+
+    // Parking brake, then beacon and engines off, and time for the jetway.
+    void Park() {
+        Run(2.0f);
+        sim::SetFloat("sim/flightmodel/controls/parkbrake", 1.0f);
+        Run(2.0f);
+        sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
+        sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {0, 0});
+        Run(12.0f);
+    }
+
+    void Stop() {
+        plugin_.Disable();
+        plugin_.Stop();
+        sim::DestroyWidgets();  // while the plugin's widget functions are still loaded
+        watch_.Look();
+    }
+
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += kFrame) {
+            sim::RunFrames(1);
+            watch_.Look();
+        }
+    }
+
+  private:
+    bool Fail(const std::string& why) {
+        out_ << "ulvaron-sim: " << why << "\n";
+        return false;
+    }
+
+    // The aircraft in the stand's frame: the nose wheel nose_dist_ before the stop and
+    // offset_ to the right of the centre line, heading along it.
+    void Place() {
+        const float s = std::sin(stand_->hdgt * kD2R), c = std::cos(stand_->hdgt * kD2R);
+        float along = nose_dist_ + type_->nw_z;
+        sim::SetFloat("sim/flightmodel/position/local_x", float(stand_x_) + c * offset_ - s * along);
+        sim::SetFloat("sim/flightmodel/position/local_z", float(stand_z_) + s * offset_ + c * along);
+        sim::SetFloat("sim/flightmodel2/position/true_psi", stand_->hdgt);
+    }
+
+    const std::string& xp_root_;
+    sim::PluginBinary& plugin_;
+    std::ostream& out_;
+    Watcher watch_;
+    const AptAirport* airport_ = nullptr;
+    const AptStand* stand_ = nullptr;
+    const AircraftType* type_ = nullptr;
+    double stand_x_ = 0, stand_y_ = 0, stand_z_ = 0;
+    float offset_ = 0, nose_dist_ = 0;
+};
+
 }  // namespace
 
 int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const ArrivalOptions& o,
                std::ostream& out) {
-    const AptAirport* airport = AptAirport::LookupAirport(o.airport);
-    if (!airport) {
-        out << "ulvaron-sim: '" << o.airport << "' is not an airport Ulvaron serves in this root\n";
-        return 1;
-    }
-    auto stand = std::find_if(airport->stands.begin(), airport->stands.end(),
-                              [&](const AptStand& s) { return s.name == o.stand; });
-    if (stand == airport->stands.end()) {
-        out << "ulvaron-sim: " << o.airport << " has no stand '" << o.stand << "'\n";
-        return 1;
-    }
-    const AircraftType& type = TypeFor(o.type);
-
-    // The simulator around the aircraft.
-    sim::SetReferencePoint(stand->lat, stand->lon);
-    sim::AddNavAirport(airport->id, stand->lat, stand->lon);
-    const std::string acf = xp_root + "Aircraft.acf";
-    std::ofstream(acf) << "I\n1100 Version\nACF\nP acf/_pe_xyz/1 "
-                       << (type.eye_height - type.ref_height) / 0.3048f << "\n";
-    sim::SetAircraftModel(acf);
-    std::string icao = o.type;
-    icao.resize(40, '\0');
-    sim::SetBytes("sim/aircraft/view/acf_ICAO", icao);
-    sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-type.nw_z, -type.mw_z});
-    sim::SetFloat("sim/flightmodel/position/latitude", float(stand->lat));
-    sim::SetFloat("sim/flightmodel/position/longitude", float(stand->lon));
-    sim::SetFloat("sim/flightmodel/position/local_y", type.ref_height);
-    sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 600000.0f);
-    sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
-    sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {1, 1});
-
-    Watcher watch(out, o.verbose);
-    if (!plugin.Start()) {
-        watch.Look();
-        out << "ulvaron-sim: the plugin refused to start\n";
-        return 1;
-    }
-    plugin.Enable();
-    plugin.ReceiveMessage(102, 0);  // the user's aircraft is loaded
-    if (o.manual) XPLMSetDatai(XPLMFindDataRef("Ulvaron/operation_mode"), 1);
-
-    // The stand's frame: `along` metres before the stop, `lateral` to the right.
-    double sx, sy, sz;
-    XPLMWorldToLocal(stand->lat, stand->lon, 0, &sx, &sy, &sz);
-    const float s = std::sin(stand->hdgt * kD2R), c = std::cos(stand->hdgt * kD2R);
-    auto place = [&](float nose_dist) {
-        float along = nose_dist + type.nw_z;
-        sim::SetFloat("sim/flightmodel/position/local_x", float(sx) + c * o.offset - s * along);
-        sim::SetFloat("sim/flightmodel/position/local_z", float(sz) + s * o.offset + c * along);
-        sim::SetFloat("sim/flightmodel2/position/true_psi", stand->hdgt);
-    };
-    auto run = [&](float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) {
-            sim::RunFrames(1);
-            watch.Look();
-        }
-    };
-
-    float nose_dist = o.from;
-    place(nose_dist);
-    run(12.0f);  // the plugin takes a ground change over only after 10 s
-    if (o.manual) {
-        SetCommandOnce("Ulvaron/activate");
-        run(1.0f);
-    }
-
-    // Taxi at 8 m/s, slowing in the last 20 m, until the DGS shows STOP (or TOO FAR) or
-    // the nose wheel is at the stop position.
-    for (float t = 0; t < 300.0f && nose_dist > 0.0f && watch.status() < 2.0f; t += kFrame) {
-        float speed = std::clamp(8.0f * nose_dist / 20.0f, 0.5f, 8.0f);
-        nose_dist = std::max(0.0f, nose_dist - speed * kFrame);
-        place(nose_dist);
-        sim::RunFrames(1);
-        watch.Look();
-    }
-    run(2.0f);
-    sim::SetFloat("sim/flightmodel/controls/parkbrake", 1.0f);
-    run(2.0f);
-    sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
-    sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {0, 0});
-    run(12.0f);
-
+    Scenario scenario(xp_root, plugin, out, o.verbose);
+    if (!scenario.Prepare(o.airport, o.stand, o.type, o.from, o.offset) || !scenario.Start(o.manual)) return 1;
+    if (!o.select.empty() && !scenario.Select(o.select)) return 1;
+    scenario.Taxi();
+    scenario.Park();
     out << "jetway commands: " << sim::CommandCount("sim/ground_ops/jetway") << "\n";
-    plugin.Disable();
-    plugin.Stop();
-    watch.Look();
+    scenario.Stop();
     return 0;
+}
+
+int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const WindowOptions& o, std::ostream& out) {
+    Scenario scenario(xp_root, plugin, out, o.verbose);
+    if (!scenario.Prepare(o.airport, o.stand, "A320", 150.0f, 0.0f) || !scenario.Start(false)) return 1;
+    std::string error;
+    if (!window::Open(error)) {
+        out << "ulvaron-sim: " << error << "\n";
+        return 1;
+    }
+    if (!o.select.empty() && !scenario.Select(o.select)) return 1;
+    scenario.Run(0.5f);
+    bool written = window::WritePng(o.png, error);
+    if (written)
+        out << "window drawn into " << o.png << "\n";
+    else
+        out << "ulvaron-sim: " << error << "\n";
+    scenario.Stop();
+    return written ? 0 : 1;
 }

@@ -3,7 +3,8 @@
 //
 //   ulvaron-sim --xp-root DIR [--plugin FOLDER] start
 //   ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME
-//               [--from METRES] [--offset METRES] [--type ICAO] [--manual] [--verbose]
+//               [--from METRES] [--offset METRES] [--type ICAO] [--manual] [--select NAME] [--verbose]
+//   ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID [--stand NAME] [--select NAME] --png FILE
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,7 +22,10 @@ int Usage(const char* why) {
     std::cerr << "ulvaron-sim: " << why << "\n"
               << "usage: ulvaron-sim --xp-root DIR [--plugin FOLDER] start\n"
               << "       ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
-              << "                   [--from METRES] [--offset METRES] [--type ICAO] [--manual] [--verbose]\n";
+              << "                   [--from METRES] [--offset METRES] [--type ICAO] [--manual] [--select NAME]\n"
+              << "                   [--verbose]\n"
+              << "       ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID [--stand NAME]\n"
+              << "                   [--select NAME] --png FILE\n";
     return 2;
 }
 
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string xp_root, plugin_dir = ULVARON_PLUGIN_DIR, command;
     ArrivalOptions arrival;
+    std::string png;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -58,10 +63,12 @@ int main(int argc, char** argv) {
         else if (a == "--type") ok = value(arrival.type);
         else if (a == "--from") ok = value(number) && ToFloat(number, arrival.from) && arrival.from > 0;
         else if (a == "--offset") ok = value(number) && ToFloat(number, arrival.offset);
+        else if (a == "--select") ok = value(arrival.select);
+        else if (a == "--png") ok = value(png);
         else if (a == "--manual") arrival.manual = true;
         else if (a == "--verbose") arrival.verbose = true;
         else if (a == "-h" || a == "--help") return Usage("runs the Ulvaron plugin in a simulator root");
-        else if (command.empty() && (a == "start" || a == "arrive")) command = a;
+        else if (command.empty() && (a == "start" || a == "arrive" || a == "window")) command = a;
         else return Usage(("unknown argument '" + a + "'").c_str());
         if (!ok) return Usage(("'" + a + "' needs a valid value").c_str());
     }
@@ -69,6 +76,8 @@ int main(int argc, char** argv) {
     if (command.empty()) return Usage("no command");
     if (command == "arrive" && (arrival.airport.empty() || arrival.stand.empty()))
         return Usage("arrive needs --airport and --stand");
+    if (command == "window" && (arrival.airport.empty() || png.empty()))
+        return Usage("window needs --airport and --png");
 
     OverlayRoot root(xp_root, plugin_dir);
     if (root.path().empty()) {
@@ -95,5 +104,8 @@ int main(int argc, char** argv) {
     // The harness knows the root's airports as the plugin will: read the same way.
     AptAirport::CollectAirports(root.path());
     sim::ClearLog();
+    if (command == "window")
+        return DrawWindow(root.path(), plugin, {arrival.airport, arrival.stand, arrival.select, png, arrival.verbose},
+                          std::cout);
     return FlyArrival(root.path(), plugin, arrival, std::cout);
 }
