@@ -40,6 +40,10 @@ class Stand {
     void SetState(int status, int track, int lr, float azimuth, float distance, bool show_icao);
 
     const std::string& name() const { return as_->name; }
+    const AptStand& record() const { return *as_; }
+    int dgs_type() const { return dgs_type_; }
+    float dgs_dist() const { return dgs_dist_; }
+    bool is_wet() const { return is_wet_; }
 
   private:
     friend class Airport;
@@ -104,6 +108,7 @@ class Airport {
     const std::string& name() const { return name_; }
     state_t state() const { return state_; }
     int nstands() const { return static_cast<int>(stands_.size()); }
+    const Stand& stand(int idx) const { return stands_.at(idx); }
 
     void ResetState(state_t new_state);
     void SetSelectedStand(int selected_stand);  // -1: automatic choice

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,13 +64,70 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     std::string out = RunSim(kDemo + " start", status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("Ulvaron: startup v3.0.0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("Ulvaron: CollectAirports: # of airports: 2, # of stands: 8"), std::string::npos) << out;
+    EXPECT_NE(out.find("Ulvaron: CollectAirports: # of airports: 3, # of stands: 89"), std::string::npos) << out;
 
     RunSim("start", status);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     out = RunSim(kDemo + " arrive --airport XUDF --stand Z9", status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("XUDF has no stand 'Z9'"), std::string::npos) << out;
+}
+
+TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
+    int status = 0;
+    std::string out = RunSim("demo", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(States(out), (std::vector<std::string>{"ACTIVE", "ENGAGED", "TRACK", "GOOD", "PARKED", "DONE",
+                                                     "INACTIVE"}))
+        << out;
+    EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\x1b["), std::string::npos);  // plain lines when not on a terminal
+}
+
+TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
+    // A plugin folder with a shipped file for XUDF, and a root whose user file covers A1 only.
+    TempDir dir;
+    const std::string plugin = dir.path() + "Ulvaron";
+    std::filesystem::copy(std::filesystem::path(ULVARON_PLUGIN_BINARY).parent_path().parent_path(), plugin,
+                          std::filesystem::copy_options::recursive);
+    dir.Write("Ulvaron/cfg/XUDF.cfg", "V, 20.0, B1\n");
+    const std::string root = dir.path() + "root";
+    std::filesystem::create_directories(root);
+    for (const char* part : {"Custom Scenery", "Global Scenery"})
+        std::filesystem::create_directory_symlink(std::string(ULVARON_FIXTURES_DIR) + "/demo/" + part,
+                                                  root + "/" + part);
+    const std::string args = "--xp-root '" + root + "' --plugin '" + plugin + "' stands XUDF --tsv";
+    int status = 0;
+    std::string out = RunSim(args, status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("index\tname\ttype\tdgs_dist\tjetway\twet\tsource\n"
+                       "0\tA1\tV\t15.0\t1\t0\tdefault\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("3\tB1\tV\t20.0\t0\t0\tshipped\n"), std::string::npos) << out;
+
+    dir.Write("root/Output/Ulvaron/XUDF.cfg", "M, 12.5, A1\n");
+    out = RunSim(args, status);
+    EXPECT_NE(out.find("0\tA1\tM\t12.5\t1\t0\tuser\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("3\tB1\tM\t25.0\t0\t0\tdefault\n"), std::string::npos) << out;  // the shipped file is not read
+
+    // An airport of a pack marked no_ulvaron is refused.
+    out = RunSim("--xp-root '" + root + "' stands XUNT", status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("'XUNT' is not an airport Ulvaron serves"), std::string::npos) << out;
+}
+
+TEST(UlvaronSim, APilotFollowingTheDgsParksAtEveryStand) {
+    int status = 0;
+    std::string out = RunSim(kDemo + " sweep --airport XUDF --count 12 --seed 7", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("jetway commands: 12 in 12 arrivals\nparked: 12/12, stop error m: median "), std::string::npos)
+        << out;
+
+    out = RunSim(kDemo + " arrive --airport DAAG --stand 'W 12' --from 120 --offset 4 --heading-error 6 --pilot", status);
+    EXPECT_EQ(States(out), (std::vector<std::string>{"ACTIVE", "ENGAGED", "TRACK", "GOOD", "PARKED", "DONE",
+                                                     "INACTIVE"}))
+        << out;
 }
 
 TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {

@@ -5,12 +5,21 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
+#include <sstream>
+#include <iostream>
+#include <set>
 #include <unordered_map>
 
 #include "XPLMDataAccess.h"
 #include "XPLMGraphics.h"
 #include "XPLMUtilities.h"
+#include <chrono>
+#include <thread>
+
 #include "apt_airport.h"
+#include "dgs_face.h"
+#include "pilot.h"
 #include "window_driver.h"
 
 namespace {
@@ -41,17 +50,29 @@ const AircraftType& TypeFor(const std::string& icao) {
 // Follows the log and the DGS instances, printing every change a pilot would notice.
 class Watcher {
   public:
-    explicit Watcher(std::ostream& out, bool verbose) : out_(out), verbose_(verbose) {}
+    Watcher(std::ostream& out, bool verbose) : out_(out), verbose_(verbose) {}
+
+    // Draws the DGS as a pilot sees it instead of printing value lines; in place (for a
+    // terminal) or as a new drawing at each change.
+    void ShowFace(bool in_place) {
+        face_ = true;
+        in_place_ = in_place;
+    }
+    // Prints nothing: for runs that only count results.
+    void Quiet() { quiet_ = true; }
 
     void Look() {
         const auto& log = sim::LogLines();
         for (; seen_lines_ < log.size(); ++seen_lines_) {
             const std::string& line = log[seen_lines_];
             if (verbose_) out_ << "  | " << line << "\n";
+            if (line.starts_with("Ulvaron: stand: ") && line.find(", dist: ") != std::string::npos)
+                served_stand_ = line.substr(16, line.find(", ") - 16);
             std::string state = StateIn(line);
             if (!state.empty() && state != state_) {
                 state_ = state;
-                Print("state " + state_);
+                seen_.insert(state);
+                if (!quiet_) Print("state " + state_);
             }
         }
         for (const sim::Instance* inst : sim::Instances()) {
@@ -65,6 +86,12 @@ class Watcher {
             }
             last_updates_[inst] = inst->updates;
             shown_ = shown;
+            values_ = inst->values;
+            if (quiet_) continue;
+            if (face_) {
+                DrawFace(inst->values, inst->object_path.find("Marshaller") != std::string::npos);
+                continue;
+            }
             char text[128];
             std::snprintf(text, sizeof text, "dgs   status %g track %g lr %g azimuth %+.1f distance %.1f",
                           shown[0], shown[2], shown[1], shown[3], shown[4]);
@@ -74,6 +101,11 @@ class Watcher {
 
     float status() const { return shown_[0]; }
     const std::string& state() const { return state_; }
+    // The ten values of the DGS that changed last: what the pilot looks at.
+    const std::vector<float>& values() const { return values_; }
+    bool Saw(const std::string& state) const { return seen_.contains(state); }
+    // The stand the plugin serves, by the name its log gave.
+    const std::string& served_stand() const { return served_stand_; }
 
   private:
     static std::string StateIn(const std::string& line) {
@@ -90,13 +122,47 @@ class Watcher {
     }
 
     void Print(const std::string& what) {
+        ErasePanel();
         char time[32];
         std::snprintf(time, sizeof time, "%8.2f s  ", sim::SimTime());
         out_ << time << what << "\n";
+        DrawPanel();
+    }
+
+    void DrawFace(const std::vector<float>& values, bool marshaller) {
+        panel_ = marshaller ? std::vector<std::string>{MarshallerSignal(values)} : VdgsFace(values);
+        if (in_place_) {
+            ErasePanel();
+            DrawPanel();
+            return;
+        }
+        char time[32];
+        std::snprintf(time, sizeof time, "%8.2f s  ", sim::SimTime());
+        for (std::size_t i = 0; i < panel_.size(); ++i)
+            out_ << (i == 0 ? std::string(time) : std::string(12, ' ')) << panel_[i] << "\n";
+    }
+
+    // The drawing stays under the lines printed so far, redrawn where it stands.
+    void ErasePanel() {
+        if (!in_place_ || panel_on_screen_ == 0) return;
+        out_ << "\x1b[" << panel_on_screen_ << "A\x1b[J";
+        panel_on_screen_ = 0;
+    }
+    void DrawPanel() {
+        if (!in_place_) return;
+        for (const std::string& line : panel_) out_ << "            " << line << "\n";
+        out_.flush();
+        panel_on_screen_ = int(panel_.size());
     }
 
     std::ostream& out_;
     bool verbose_;
+    bool face_ = false, in_place_ = false, quiet_ = false;
+    std::vector<float> values_;
+    std::set<std::string> seen_;
+    std::string served_stand_;
+    std::vector<std::string> panel_;
+    int panel_on_screen_ = 0;
     std::size_t seen_lines_ = 0;
     std::string state_;
     std::array<float, 5> shown_{};
@@ -114,10 +180,19 @@ class Scenario {
     Scenario(const std::string& xp_root, sim::PluginBinary& plugin, std::ostream& out, bool verbose)
         : xp_root_(xp_root), plugin_(plugin), out_(out), watch_(out, verbose) {}
 
+    Watcher& watch() { return watch_; }
+
+    // Runs `speedup` times faster than the simulator's pace; 0: as fast as it can.
+    void Pace(float speedup) {
+        speedup_ = speedup;
+        wall_start_ = std::chrono::steady_clock::now();
+        sim_start_ = sim::SimTime();
+    }
+
     // Finds the stand (the airport's first when `stand_name` is empty) and puts the aircraft
     // `from` metres before it, `offset` to the right, on the ground with the beacon on.
     bool Prepare(const std::string& airport_id, const std::string& stand_name, const std::string& type_icao,
-                 float from, float offset) {
+                 float from, float offset, float heading_error = 0.0f) {
         airport_ = AptAirport::LookupAirport(airport_id);
         if (!airport_) return Fail("'" + airport_id + "' is not an airport Ulvaron serves in this root");
         auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(),
@@ -127,6 +202,7 @@ class Scenario {
         type_ = &TypeFor(type_icao);
         offset_ = offset;
         nose_dist_ = from;
+        local_hdgt_ = heading_error;
 
         sim::SetReferencePoint(stand_->lat, stand_->lon);
         sim::AddNavAirport(airport_->id, stand_->lat, stand_->lon);
@@ -151,7 +227,7 @@ class Scenario {
 
     // Starts and enables the plugin, loads the aircraft and waits out the ground dead time;
     // in Manual mode the plugin's activate command follows.
-    bool Start(bool manual) {
+    bool Start(bool manual, bool wait_for_ground = true) {
         if (!plugin_.Start()) {
             watch_.Look();
             return Fail("the plugin refused to start");
@@ -159,6 +235,7 @@ class Scenario {
         plugin_.Enable();
         plugin_.ReceiveMessage(102, 0);  // the user's aircraft is loaded
         if (manual) XPLMSetDatai(XPLMFindDataRef("Ulvaron/operation_mode"), 1);
+        if (!wait_for_ground) return true;
         Run(12.0f);  // the plugin takes a ground change over only after 10 s
         if (manual) {
             SetCommandOnce("Ulvaron/activate");
@@ -211,23 +288,99 @@ class Scenario {
         for (float t = 0; t < seconds; t += kFrame) {
             sim::RunFrames(1);
             watch_.Look();
+            if (speedup_ > 0)
+                std::this_thread::sleep_until(wall_start_ + std::chrono::duration<double>(
+                                                                (sim::SimTime() - sim_start_) / speedup_));
         }
     }
 
+    // The aircraft touches down on a runway well away from the stands (on a line parallel to
+    // the stand's, 1.5 km aside) at 70 m/s and rolls out to taxi speed; the plugin takes the
+    // landing over 10 s after the touch-down. Then it taxis in from where the taxi starts.
+    void LandingRoll() {
+        const float taxi_start = nose_dist_, offset = offset_;
+        offset_ = offset + 1500.0f;
+        nose_dist_ = taxi_start + 1500.0f;
+        sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 0.0f);
+        Place();
+        Run(2.0f);
+        sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 600000.0f);
+        for (float speed = 70.0f; speed > 8.0f; speed -= 3.0f * kFrame) {
+            nose_dist_ -= speed * kFrame;
+            Place();
+            Run(kFrame);
+        }
+        offset_ = offset;
+        nose_dist_ = taxi_start;
+        Place();
+    }
+
+    // Taxis with the pilot model flying from what the DGS shows, until it has stopped at
+    // the DGS's word, or overshot by 5 m, or 5 minutes have passed.
+    void TaxiWithPilot() {
+        Pilot pilot;
+        float speed = 0;
+        // The main wheels roll along the heading; the nose wheel swings around them.
+        const float wheelbase = type_->nw_z - type_->mw_z;
+        float lh = local_hdgt_ * kD2R;
+        float main_lateral = offset_ - wheelbase * std::sin(lh);
+        float main_dist = nose_dist_ + wheelbase * std::cos(lh);
+        for (float t = 0; t < 300.0f && nose_dist_ > -5.0f; t += kFrame) {
+            PilotControls c = pilot.Act(watch_.values(), speed);
+            const float accel = c.stop ? -4.0f : c.speed > speed ? 1.0f : -1.5f;
+            speed = accel > 0 ? std::min(c.speed, speed + accel * kFrame) : std::max(c.speed, speed + accel * kFrame);
+            local_hdgt_ += c.turn_rate * kFrame;
+            lh = local_hdgt_ * kD2R;
+            main_dist -= speed * std::cos(lh) * kFrame;
+            main_lateral += speed * std::sin(lh) * kFrame;
+            offset_ = main_lateral + wheelbase * std::sin(lh);
+            nose_dist_ = main_dist - wheelbase * std::cos(lh);
+            Place();
+            Run(kFrame);
+            if (c.stop && speed == 0.0f) break;
+        }
+    }
+
+    // Where the aircraft stopped, measured at the stand the plugin served and as the plugin
+    // measures it: the nose wheel's distance before (positive) or past the stop position,
+    // and the main wheels' distance right of the centre line.
+    struct StopPlace {
+        std::string stand;
+        float nose_dist, main_lateral;
+    };
+    StopPlace Measure() const {
+        const std::string& name = watch_.served_stand();
+        auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(),
+                               [&](const AptStand& s) { return s.name == name; });
+        const AptStand& stand = at == airport_->stands.end() ? *stand_ : *at;
+        double sx, sy, sz;
+        XPLMWorldToLocal(stand.lat, stand.lon, 0, &sx, &sy, &sz);
+        const float x = sim::GetFloat("sim/flightmodel/position/local_x") - float(sx);
+        const float z = sim::GetFloat("sim/flightmodel/position/local_z") - float(sz);
+        const float h = stand.hdgt * kD2R, s = std::sin(h), c = std::cos(h);
+        const float lateral = c * x + s * z, along = c * z - s * x;
+        const float lh = (sim::GetFloat("sim/flightmodel2/position/true_psi") - stand.hdgt) * kD2R;
+        return {stand.name, along - type_->nw_z, lateral + type_->mw_z * std::sin(lh)};
+    }
+    const AptAirport* airport() const { return airport_; }
+
   private:
     bool Fail(const std::string& why) {
-        out_ << "ulvaron-sim: " << why << "\n";
+        std::cerr << "ulvaron-sim: " << why << "\n";
         return false;
     }
 
     // The aircraft in the stand's frame: the nose wheel nose_dist_ before the stop and
-    // offset_ to the right of the centre line, heading along it.
+    // offset_ to the right of the centre line, heading local_hdgt_ off the stand's heading.
     void Place() {
-        const float s = std::sin(stand_->hdgt * kD2R), c = std::cos(stand_->hdgt * kD2R);
-        float along = nose_dist_ + type_->nw_z;
-        sim::SetFloat("sim/flightmodel/position/local_x", float(stand_x_) + c * offset_ - s * along);
-        sim::SetFloat("sim/flightmodel/position/local_z", float(stand_z_) + s * offset_ + c * along);
-        sim::SetFloat("sim/flightmodel2/position/true_psi", stand_->hdgt);
+        const float h = stand_->hdgt * kD2R, s = std::sin(h), c = std::cos(h);
+        const float lh = local_hdgt_ * kD2R;
+        // The reference point lies nw_z behind the nose wheel, along the aircraft's heading.
+        float lateral = offset_ - type_->nw_z * std::sin(lh);
+        float along = nose_dist_ + type_->nw_z * std::cos(lh);
+        sim::SetFloat("sim/flightmodel/position/local_x", float(stand_x_) + c * lateral - s * along);
+        sim::SetFloat("sim/flightmodel/position/local_z", float(stand_z_) + s * lateral + c * along);
+        sim::SetFloat("sim/flightmodel2/position/true_psi", stand_->hdgt + local_hdgt_);
     }
 
     const std::string& xp_root_;
@@ -238,7 +391,10 @@ class Scenario {
     const AptStand* stand_ = nullptr;
     const AircraftType* type_ = nullptr;
     double stand_x_ = 0, stand_y_ = 0, stand_z_ = 0;
-    float offset_ = 0, nose_dist_ = 0;
+    float offset_ = 0, nose_dist_ = 0, local_hdgt_ = 0;  // of the nose wheel
+    float speedup_ = 0;
+    std::chrono::steady_clock::time_point wall_start_;
+    float sim_start_ = 0;
 };
 
 }  // namespace
@@ -246,8 +402,25 @@ class Scenario {
 int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const ArrivalOptions& o,
                std::ostream& out) {
     Scenario scenario(xp_root, plugin, out, o.verbose);
-    if (!scenario.Prepare(o.airport, o.stand, o.type, o.from, o.offset) || !scenario.Start(o.manual)) return 1;
+    if (!scenario.Prepare(o.airport, o.stand, o.type, o.from, o.offset, o.heading_error) || !scenario.Start(o.manual))
+        return 1;
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;
+    if (o.pilot)
+        scenario.TaxiWithPilot();
+    else
+        scenario.Taxi();
+    scenario.Park();
+    out << "jetway commands: " << sim::CommandCount("sim/ground_ops/jetway") << "\n";
+    scenario.Stop();
+    return 0;
+}
+
+int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOptions& o, std::ostream& out) {
+    Scenario scenario(xp_root, plugin, out, o.verbose);
+    if (o.in_place) scenario.watch().ShowFace(true);
+    if (!scenario.Prepare(o.airport, o.stand, "A320", 120.0f, 0.0f) || !scenario.Start(false, false)) return 1;
+    scenario.Pace(o.speedup);
+    scenario.LandingRoll();
     scenario.Taxi();
     scenario.Park();
     out << "jetway commands: " << sim::CommandCount("sim/ground_ops/jetway") << "\n";
@@ -260,7 +433,7 @@ int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const Wind
     if (!scenario.Prepare(o.airport, o.stand, "A320", 150.0f, 0.0f) || !scenario.Start(false)) return 1;
     std::string error;
     if (!window::Open(error)) {
-        out << "ulvaron-sim: " << error << "\n";
+        std::cerr << "ulvaron-sim: " << error << "\n";
         return 1;
     }
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;
@@ -269,7 +442,69 @@ int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const Wind
     if (written)
         out << "window drawn into " << o.png << "\n";
     else
-        out << "ulvaron-sim: " << error << "\n";
+        std::cerr << "ulvaron-sim: " << error << "\n";
     scenario.Stop();
     return written ? 0 : 1;
+}
+
+int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& o, std::ostream& out) {
+    const AptAirport* airport = AptAirport::LookupAirport(o.airport);
+    if (!airport) {
+        std::cerr << "ulvaron-sim: '" << o.airport << "' is not an airport Ulvaron serves in this root\n";
+        return 1;
+    }
+    std::mt19937 random(o.seed);
+    std::vector<float> stop_errors, lateral_errors;
+    std::vector<std::string> failures;
+    int parked = 0, jetways = 0;
+    for (int n = 0; n < o.count; ++n) {
+        // Each arrival has a seed of its own, so that a failure can be flown again alone.
+        const unsigned seed = random();
+        std::mt19937 r(seed);
+        const AptStand& stand = airport->stands[std::uniform_int_distribution<std::size_t>(0, airport->stands.size() - 1)(r)];
+        const float from = std::uniform_real_distribution<float>(60.0f, 150.0f)(r);
+        const float offset = std::uniform_real_distribution<float>(-6.0f, 6.0f)(r);
+        const float heading_error = std::uniform_real_distribution<float>(-10.0f, 10.0f)(r);
+
+        sim::ResetWorld();
+        sim::SetSystemRoot(xp_root);
+        sim::PluginBinary plugin(plugin_path);
+        std::ostringstream quiet;
+        Scenario scenario(xp_root, plugin, quiet, false);
+        scenario.watch().Quiet();
+        if (!scenario.Prepare(o.airport, stand.name, "A320", from, offset, heading_error) || !scenario.Start(false))
+            return 1;
+        scenario.TaxiWithPilot();
+        const Scenario::StopPlace stop = scenario.Measure();
+        const float stop_error = stop.nose_dist, lateral_error = stop.main_lateral;
+        scenario.Park();
+        const int jetway = sim::CommandCount("sim/ground_ops/jetway");
+        jetways += jetway;
+        const bool ok = scenario.watch().Saw("PARKED") && scenario.watch().Saw("DONE") && std::abs(stop_error) <= 0.5f &&
+                        jetway == 1;
+        scenario.Stop();
+        stop_errors.push_back(std::abs(stop_error));
+        lateral_errors.push_back(std::abs(lateral_error));
+        if (ok) {
+            ++parked;
+        } else {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                          "failed: seed %u stand '%s' from %.1f offset %.1f heading error %.1f: served '%s', stop error %.2f, lateral %.2f",
+                          seed, stand.name.c_str(), from, offset, heading_error, stop.stand.c_str(), stop_error, lateral_error);
+            failures.push_back(line);
+        }
+    }
+    auto stats = [](std::vector<float> v) {
+        std::sort(v.begin(), v.end());
+        auto at = [&](double q) { return v.empty() ? 0.0f : v[std::min(v.size() - 1, std::size_t(q * (v.size() - 1) + 0.5))]; };
+        char text[80];
+        std::snprintf(text, sizeof text, "median %.2f p95 %.2f max %.2f", at(0.5), at(0.95), v.empty() ? 0.0f : v.back());
+        return std::string(text);
+    };
+    for (const std::string& f : failures) out << f << "\n";
+    out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
+    out << "parked: " << parked << "/" << o.count << ", stop error m: " << stats(stop_errors)
+        << ", lateral m: " << stats(lateral_errors) << "\n";
+    return parked == o.count ? 0 : 1;
 }

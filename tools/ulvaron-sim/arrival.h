@@ -18,6 +18,8 @@ struct ArrivalOptions {
     float offset = 0.0f;   // metres to the right of the centre line
     bool manual = false;   // Manual mode: activation by the plugin's command
     std::string select;    // a stand picked in the control window before the taxi
+    bool pilot = false;    // a pilot model flies from what the DGS shows
+    float heading_error = 0.0f;  // degrees off the stand's heading at the start
     bool verbose = false;  // also print the simulator log as it grows
 };
 
@@ -30,6 +32,28 @@ struct WindowOptions {
 };
 
 // Needs the airport table filled from `xp_root` and the world reset. Returns the exit code.
+struct SweepOptions {
+    std::string airport;
+    int count = 20;
+    unsigned seed = 1;
+};
+
+// `count` pilot arrivals at random stands of the airport from random starts (60 to 150 m
+// out, up to 6 m aside, up to 10 degrees off); prints the failures and a summary line.
+int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& options, std::ostream& out);
+
+struct DemoOptions {
+    std::string airport = "DAAG";
+    std::string stand = "W 12";
+    bool in_place = false;  // redraw the DGS in place, for a terminal
+    float speedup = 0;      // times the simulator's pace; 0 as fast as it can
+    bool verbose = false;
+};
+
+// The demo: a landing roll on the stand's centre line, the taxi in and the docking, with the
+// DGS drawn as the pilot sees it.
+int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOptions& options, std::ostream& out);
+
 int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const ArrivalOptions& options,
                std::ostream& out);
 int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const WindowOptions& options,

@@ -1,31 +1,55 @@
-// ulvaron-sim: runs the plugin binary as the simulator does, in a simulator root of the
-// user's, and shows what it does.
-//
-//   ulvaron-sim --xp-root DIR [--plugin FOLDER] start
-//   ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME
-//               [--from METRES] [--offset METRES] [--type ICAO] [--manual] [--select NAME] [--verbose]
-//   ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID [--stand NAME] [--select NAME] --png FILE
-#include <cstdio>
+// ulvaron-sim: runs the Ulvaron plugin binary as the simulator does, in a simulator root of
+// the user's (never written: the plugin runs in a scratch copy of its own), and shows what
+// it does. `ulvaron-sim --help` lists the commands.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "apt_airport.h"
 #include "arrival.h"
+#include "inspect.h"
 #include "overlay.h"
 #include "sim_host.h"
 
 namespace {
 
-int Usage(const char* why) {
-    std::cerr << "ulvaron-sim: " << why << "\n"
-              << "usage: ulvaron-sim --xp-root DIR [--plugin FOLDER] start\n"
-              << "       ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
-              << "                   [--from METRES] [--offset METRES] [--type ICAO] [--manual] [--select NAME]\n"
-              << "                   [--verbose]\n"
-              << "       ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID [--stand NAME]\n"
-              << "                   [--select NAME] --png FILE\n";
+const std::map<std::string, std::string> kHelp = {
+    {"demo", "ulvaron-sim demo [--realtime] [--log]\n"
+             "  Flies one arrival at a real airport of the bundled demo simulator: landing roll, activation,\n"
+             "  taxi, docking guidance, stop, parking brake, beacon off, jetway. Shows the DGS as the pilot\n"
+             "  sees it. Faster than real time unless --realtime."},
+    {"start", "ulvaron-sim --xp-root DIR [--plugin FOLDER] start [--log]\n"
+              "  Starts and enables the plugin in the root and prints the simulator log."},
+    {"airports", "ulvaron-sim --xp-root DIR airports\n"
+                 "  The scenery packs read, with their markers, and the airports and stands found."},
+    {"stands", "ulvaron-sim --xp-root DIR [--plugin FOLDER] stands ID [--tsv]\n"
+               "  The stands of airport ID as the plugin builds them: index, name, DGS type and distance,\n"
+               "  jetway, water, and where type and distance came from (user, shipped, default)."},
+    {"arrive", "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
+               "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--type ICAO] [--manual]\n"
+               "            [--select NAME] [--pilot] [--log]\n"
+               "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
+               "  each change of what the DGS shows. --select picks the stand in the control window first;\n"
+               "  --pilot lets a pilot model steer and brake from what the DGS shows."},
+    {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
+              "  N pilot arrivals (--pilot) at random stands from random starts (60 to 150 m out, up to 6 m\n"
+              "  aside, up to 10 degrees off); prints the failures with their seeds and a summary."},
+    {"window", "ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID [--stand NAME] [--select NAME]\n"
+               "            --png FILE\n"
+               "  Draws the plugin's control window, with the stand NAME picked, into a PNG picture."},
+};
+
+int Usage(const std::string& why) {
+    if (!why.empty()) std::cerr << "ulvaron-sim: " << why << "\n";
+    std::cerr << "usage:\n";
+    for (const char* c : {"demo", "start", "airports", "stands", "arrive", "sweep", "window"})
+        std::cerr << "  " << kHelp.at(c).substr(0, kHelp.at(c).find('\n')) << "\n";
+    std::cerr << "ulvaron-sim COMMAND --help tells more.\n";
     return 2;
 }
 
@@ -35,18 +59,14 @@ bool ToFloat(const std::string& text, float& out) {
     return !text.empty() && *end == '\0';
 }
 
-void PrintLog(std::ostream& out) {
-    for (const std::string& line : sim::LogLines()) out << line << "\n";
-    sim::ClearLog();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string xp_root, plugin_dir = ULVARON_PLUGIN_DIR, command;
+    std::string xp_root, plugin_dir = ULVARON_PLUGIN_DIR, command, stands_id, png;
     ArrivalOptions arrival;
-    std::string png;
+    SweepOptions sweep;
+    bool help = false, log = false, tsv = false, realtime = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -61,23 +81,43 @@ int main(int argc, char** argv) {
         else if (a == "--airport") ok = value(arrival.airport);
         else if (a == "--stand") ok = value(arrival.stand);
         else if (a == "--type") ok = value(arrival.type);
-        else if (a == "--from") ok = value(number) && ToFloat(number, arrival.from) && arrival.from > 0;
-        else if (a == "--offset") ok = value(number) && ToFloat(number, arrival.offset);
         else if (a == "--select") ok = value(arrival.select);
         else if (a == "--png") ok = value(png);
+        else if (a == "--from") ok = value(number) && ToFloat(number, arrival.from) && arrival.from > 0;
+        else if (a == "--offset") ok = value(number) && ToFloat(number, arrival.offset);
+        else if (a == "--heading-error") ok = value(number) && ToFloat(number, arrival.heading_error);
+        else if (a == "--count") ok = value(number) && (sweep.count = std::atoi(number.c_str())) > 0;
+        else if (a == "--seed") ok = value(number) && !number.empty() && (sweep.seed = unsigned(std::strtoul(number.c_str(), nullptr, 10)), true);
+        else if (a == "--pilot") arrival.pilot = true;
         else if (a == "--manual") arrival.manual = true;
-        else if (a == "--verbose") arrival.verbose = true;
-        else if (a == "-h" || a == "--help") return Usage("runs the Ulvaron plugin in a simulator root");
-        else if (command.empty() && (a == "start" || a == "arrive" || a == "window")) command = a;
-        else return Usage(("unknown argument '" + a + "'").c_str());
-        if (!ok) return Usage(("'" + a + "' needs a valid value").c_str());
+        else if (a == "--log" || a == "--verbose") log = true;
+        else if (a == "--tsv") tsv = true;
+        else if (a == "--realtime") realtime = true;
+        else if (a == "-h" || a == "--help") help = true;
+        else if (command.empty() && kHelp.contains(a)) command = a;
+        else if (command == "stands" && stands_id.empty() && !a.starts_with("-")) stands_id = a;
+        else return Usage("unknown argument '" + a + "'");
+        if (!ok) return Usage("'" + a + "' needs a valid value");
     }
-    if (xp_root.empty()) return Usage("--xp-root is missing");
+    if (help) {
+        if (command.empty()) {
+            Usage("");
+            return 0;
+        }
+        std::cout << kHelp.at(command) << "\n";
+        return 0;
+    }
     if (command.empty()) return Usage("no command");
+    if (command == "demo") xp_root = ULVARON_DEMO_ROOT;
+    if (xp_root.empty()) return Usage("--xp-root is missing");
     if (command == "arrive" && (arrival.airport.empty() || arrival.stand.empty()))
         return Usage("arrive needs --airport and --stand");
     if (command == "window" && (arrival.airport.empty() || png.empty()))
         return Usage("window needs --airport and --png");
+    if (command == "stands" && stands_id.empty()) return Usage("stands needs an airport id");
+    if (command == "sweep" && arrival.airport.empty()) return Usage("sweep needs --airport");
+    if (!std::filesystem::exists(std::filesystem::path(xp_root) / "Custom Scenery" / "scenery_packs.ini"))
+        std::cerr << "ulvaron-sim: note: no Custom Scenery/scenery_packs.ini in " << xp_root << "\n";
 
     OverlayRoot root(xp_root, plugin_dir);
     if (root.path().empty()) {
@@ -86,26 +126,46 @@ int main(int argc, char** argv) {
     }
     sim::ResetWorld();
     sim::SetSystemRoot(root.path());
+    if (command == "airports") {
+        std::string shown = xp_root.ends_with('/') ? xp_root : xp_root + "/";
+        return ListAirports(root.path(), shown, std::cout);
+    }
+    if (command == "stands") return ListStands(root.path(), stands_id, tsv, std::cout);
+
+    if (command == "sweep") {
+        AptAirport::CollectAirports(root.path());
+        sim::ClearLog();
+        sweep.airport = arrival.airport;
+        return Sweep(root.path(), root.plugin_binary(), sweep, std::cout);
+    }
+
     sim::PluginBinary plugin(root.plugin_binary());
     if (!plugin.loaded()) {
         std::cerr << "ulvaron-sim: can't load the plugin: " << plugin.error() << "\n";
         return 1;
     }
-
     if (command == "start") {
         int started = plugin.Start();
         if (started) plugin.Enable();
-        PrintLog(std::cout);
+        for (const std::string& line : sim::LogLines()) std::cout << line << "\n";
         if (started) plugin.Disable();
         plugin.Stop();
+        if (!started) std::cerr << "ulvaron-sim: the plugin refused to start\n";
         return started ? 0 : 1;
     }
 
     // The harness knows the root's airports as the plugin will: read the same way.
     AptAirport::CollectAirports(root.path());
     sim::ClearLog();
+    arrival.verbose = log;
+    if (command == "demo") {
+        DemoOptions demo;
+        demo.in_place = isatty(STDOUT_FILENO);
+        demo.speedup = realtime ? 1.0f : demo.in_place ? 4.0f : 0.0f;
+        demo.verbose = log;
+        return FlyDemo(root.path(), plugin, demo, std::cout);
+    }
     if (command == "window")
-        return DrawWindow(root.path(), plugin, {arrival.airport, arrival.stand, arrival.select, png, arrival.verbose},
-                          std::cout);
+        return DrawWindow(root.path(), plugin, {arrival.airport, arrival.stand, arrival.select, png, log}, std::cout);
     return FlyArrival(root.path(), plugin, arrival, std::cout);
 }

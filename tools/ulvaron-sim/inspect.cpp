@@ -1,0 +1,87 @@
+#include "inspect.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "airport.h"
+#include "apt_airport.h"
+#include "sim_host.h"
+#include "ulvaron.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+}  // namespace
+
+int ListAirports(const std::string& xp_root, const std::string& shown_root, std::ostream& out) {
+    SceneryPacks packs(xp_root);
+    for (const std::string& pack : packs.sc_paths) {
+        std::string markers;
+        for (const char* m : {"no_ulvaron", "no_ulvaron.txt", "sam.xml", "use_ulvaron", "use_ulvaron.txt"})
+            if (Exists(pack + m)) markers += std::string(markers.empty() ? "" : ", ") + m;
+        bool apt = Exists(pack + "Earth nav data/apt.dat");
+        std::string shown = pack.starts_with(xp_root) ? shown_root + pack.substr(xp_root.size()) : pack;
+        out << (apt ? "pack    " : "no data ") << shown << (markers.empty() ? "" : "  [" + markers + "]") << "\n";
+    }
+    bool ok = AptAirport::CollectAirports(xp_root);
+    for (const std::string& line : sim::LogLines())
+        if (line.find("CollectAirports:") != std::string::npos || line.find("Can't") != std::string::npos)
+            out << line.substr(line.find(": ") + 2) << "\n";
+    sim::ClearLog();
+    if (!ok) std::cerr << "ulvaron-sim: no global airports file in " << xp_root << "\n";
+    return ok ? 0 : 1;
+}
+
+int ListStands(const std::string& xp_root, const std::string& id, bool tsv, std::ostream& out) {
+    if (!AptAirport::CollectAirports(xp_root)) {
+        std::cerr << "ulvaron-sim: no global airports file in " << xp_root << "\n";
+        return 1;
+    }
+    // The plugin's own state, as its start and enable make it.
+    set_directories(xp_root);
+    find_drefs();
+    if (!load_dgs_objects()) {
+        std::cerr << "ulvaron-sim: the plugin's objects are missing\n";
+        return 1;
+    }
+    probe_ref = XPLMCreateProbe(xplm_ProbeY);
+    sim::ClearLog();
+
+    std::unique_ptr<Airport> airport = Airport::LoadAirport(id);
+    if (!airport) {
+        std::cerr << "ulvaron-sim: '" << id << "' is not an airport Ulvaron serves in this root\n";
+        return 1;
+    }
+    StandCfg user, shipped;
+    LoadCfg(user_cfg_dir + id + ".cfg", user);
+    if (user.empty()) LoadCfg(sys_cfg_dir + id + ".cfg", shipped);
+    sim::ClearLog();
+
+    if (tsv) out << "index\tname\ttype\tdgs_dist\tjetway\twet\tsource\n";
+    for (int i = 0; i < airport->nstands(); ++i) {
+        const Stand& s = airport->stand(i);
+        const char* source = user.contains(s.name()) ? "user" : shipped.contains(s.name()) ? "shipped" : "default";
+        const char type = s.dgs_type() == kMarshaller ? 'M' : 'V';
+        char dist[16];
+        std::snprintf(dist, sizeof dist, tsv ? "%.1f" : "%5.1f m", s.dgs_dist());
+        if (tsv) {
+            out << i << '\t' << s.name() << '\t' << type << '\t' << dist << '\t' << s.record().has_jw << '\t'
+                << s.is_wet() << '\t' << source << '\n';
+            continue;
+        }
+        std::string name = s.name();
+        if (name.size() < 24) name.resize(24, ' ');
+        out << (i < 10 ? "   " : i < 100 ? "  " : " ") << i << "  " << name << ' ' << type << ' ' << dist << "  "
+            << (s.record().has_jw ? "jetway " : "-      ") << (s.is_wet() ? "water " : "-     ") << source << '\n';
+    }
+    airport.reset();
+    XPLMDestroyProbe(probe_ref);
+    sim::ClearLog();
+    return 0;
+}

@@ -1,0 +1,14 @@
+// Read-only looks at a simulator root with the plugin's own code: the airports it serves,
+// and one airport's stands as the plugin builds them on activation.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// The packs of scenery_packs.ini, the markers found in each, and the collection's figures.
+// Paths under `xp_root` are shown under `shown_root`, the root the user named.
+int ListAirports(const std::string& xp_root, const std::string& shown_root, std::ostream& out);
+
+// Every stand of airport `id`: index, name, DGS type and distance, jetway, water, and where
+// the type and distance came from. `tsv`: tab-separated with a header line.
+int ListStands(const std::string& xp_root, const std::string& id, bool tsv, std::ostream& out);
