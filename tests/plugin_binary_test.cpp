@@ -59,7 +59,7 @@ class LoadedPlugin : public ::testing::Test {
 
     void CopyObject(const std::string& name) {
         fs::create_directories(root_.path() + "Resources/plugins/Ulvaron/resources");
-        fs::copy_file(std::string(ULVARON_FIXTURES_DIR) + "/objects/" + name,
+        fs::copy_file(std::string(ULVARON_RESOURCES_DIR) + "/" + name,
                       root_.path() + "Resources/plugins/Ulvaron/resources/" + name,
                       fs::copy_options::overwrite_existing);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -66,8 +67,14 @@ class Watcher {
         for (; seen_lines_ < log.size(); ++seen_lines_) {
             const std::string& line = log[seen_lines_];
             if (verbose_) out_ << "  | " << line << "\n";
-            if (line.starts_with("Ulvaron: stand: ") && line.find(", dist: ") != std::string::npos)
-                served_stand_ = line.substr(16, line.find(", ") - 16);
+            if (line.starts_with("Ulvaron: stand: ") && line.find(", dist: ") != std::string::npos) {
+                // "stand: NAME, LAT, LON, HDGT, dist: D"; names may repeat, positions do not.
+                auto rest = line.rfind(", dist: ");
+                auto hdg = line.rfind(", ", rest - 1), lon = line.rfind(", ", hdg - 1), lat = line.rfind(", ", lon - 1);
+                served_stand_ = line.substr(16, lat - 16);
+                served_lat_ = std::atof(line.c_str() + lat + 2);
+                served_lon_ = std::atof(line.c_str() + lon + 2);
+            }
             std::string state = StateIn(line);
             if (!state.empty() && state != state_) {
                 state_ = state;
@@ -104,8 +111,10 @@ class Watcher {
     // The ten values of the DGS that changed last: what the pilot looks at.
     const std::vector<float>& values() const { return values_; }
     bool Saw(const std::string& state) const { return seen_.contains(state); }
-    // The stand the plugin serves, by the name its log gave.
+    // The stand the plugin serves, by the name and position its log gave.
     const std::string& served_stand() const { return served_stand_; }
+    double served_lat() const { return served_lat_; }
+    double served_lon() const { return served_lon_; }
 
   private:
     static std::string StateIn(const std::string& line) {
@@ -161,6 +170,7 @@ class Watcher {
     std::vector<float> values_;
     std::set<std::string> seen_;
     std::string served_stand_;
+    double served_lat_ = 0, served_lon_ = 0;
     std::vector<std::string> panel_;
     int panel_on_screen_ = 0;
     std::size_t seen_lines_ = 0;
@@ -350,8 +360,10 @@ class Scenario {
     };
     StopPlace Measure() const {
         const std::string& name = watch_.served_stand();
-        auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(),
-                               [&](const AptStand& s) { return s.name == name; });
+        auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(), [&](const AptStand& s) {
+            return s.name == name && std::abs(s.lat - watch_.served_lat()) < 1e-5 &&
+                   std::abs(s.lon - watch_.served_lon()) < 1e-5;
+        });
         const AptStand& stand = at == airport_->stands.end() ? *stand_ : *at;
         double sx, sy, sz;
         XPLMWorldToLocal(stand.lat, stand.lon, 0, &sx, &sy, &sz);

@@ -1,0 +1,33 @@
+# Tests of the plugin folder as users get it (cmake/package-check.cmake): the install into a
+# scratch folder and the ZIP package, with the plugin run from there by ulvaron-sim in the
+# native build, and the binary's exports and DLL imports in the Windows cross build.
+include_guard(GLOBAL)
+
+set(package_check
+  ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPLATFORM=${ULVARON_PLATFORM_DIR}
+  -DVERSION=${PROJECT_VERSION} -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM}
+  -DDEBUG_INFO=$<IF:$<CONFIG:Debug,RelWithDebInfo>,1,0> -DCPACK=${CMAKE_CPACK_COMMAND})
+
+if(ULVARON_BUILD_TESTS)
+  list(APPEND package_check -DSIM=$<TARGET_FILE:ulvaron-sim> -DXP_ROOT=${PROJECT_SOURCE_DIR}/tests/fixtures/demo)
+elseif(CMAKE_CROSSCOMPILING AND WIN32)
+  enable_testing()
+else()
+  return()
+endif()
+
+foreach(mode IN ITEMS install package)
+  add_test(NAME package.${mode}
+    COMMAND ${package_check} -DMODE=${mode} -DWORK_DIR=${CMAKE_BINARY_DIR}/package-test/${mode}
+            -P ${PROJECT_SOURCE_DIR}/cmake/package-check.cmake)
+  # Both install from the same build tree, whose install manifests they write.
+  set_tests_properties(package.${mode} PROPERTIES RESOURCE_LOCK ulvaron_install TIMEOUT 300)
+endforeach()
+
+# The build against an SDK folder of the published layout (cmake/sdk-check.cmake).
+add_test(NAME package.sdk_build
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+          -DWORK_DIR=${CMAKE_BINARY_DIR}/package-test/sdk -DPLATFORM=${ULVARON_PLATFORM_DIR}
+          -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM} -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/sdk-check.cmake)
+set_tests_properties(package.sdk_build PROPERTIES TIMEOUT 900)
