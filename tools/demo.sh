@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds Ulvaron and flies one arrival with the plugin binary in the bundled demo
-# simulator root: landing, activation, the stand found, taxi, guidance, stop, parking
-# brake, beacon off, jetway.
+# Builds Ulvaron and runs the demo: one arrival with the plugin binary in the bundled demo
+# simulator root, the DGS drawn as the pilot sees it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/build.sh default
-build/tools/ulvaron-sim/ulvaron-sim --xp-root tests/fixtures/demo arrive --airport XUDF --stand A1 "$@"
+build/tools/ulvaron-sim/ulvaron-sim demo "$@"

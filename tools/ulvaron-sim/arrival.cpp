@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -20,6 +21,7 @@
 
 #include "apt_airport.h"
 #include "dgs_face.h"
+#include "obj8_render.h"
 #include "pilot.h"
 #include "window_driver.h"
 
@@ -61,6 +63,8 @@ class Watcher {
     }
     // Prints nothing: for runs that only count results.
     void Quiet() { quiet_ = true; }
+    // Draws the DGS object into DIR/frame-NNN.png at each change of what it shows.
+    void DrawFrames(const std::string& dir) { frames_dir_ = dir; }
 
     void Look() {
         const auto& log = sim::LogLines();
@@ -94,6 +98,7 @@ class Watcher {
             last_updates_[inst] = inst->updates;
             shown_ = shown;
             values_ = inst->values;
+            if (!frames_dir_.empty()) DrawFrame(*inst);
             if (quiet_) continue;
             if (face_) {
                 DrawFace(inst->values, inst->object_path.find("Marshaller") != std::string::npos);
@@ -138,6 +143,18 @@ class Watcher {
         DrawPanel();
     }
 
+    void DrawFrame(const sim::Instance& inst) {
+        if (inst.values.size() != 10) return;
+        const bool marshaller = inst.object_path.find("Marshaller") != std::string::npos;
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%03d.png", frames_++);
+        std::string error;
+        if (!obj8::RenderObjectPng(inst.object_path, inst.values.data(),
+                                   marshaller ? obj8::View::kMarshaller : obj8::View::kVdgsFace, 240, 240,
+                                   frames_dir_ + name, error))
+            std::cerr << "ulvaron-sim: no frame drawn: " << error << "\n";
+    }
+
     void DrawFace(const std::vector<float>& values, bool marshaller) {
         panel_ = marshaller ? std::vector<std::string>{MarshallerSignal(values)} : VdgsFace(values);
         if (in_place_) {
@@ -169,6 +186,8 @@ class Watcher {
     bool face_ = false, in_place_ = false, quiet_ = false;
     std::vector<float> values_;
     std::set<std::string> seen_;
+    std::string frames_dir_;
+    int frames_ = 0;
     std::string served_stand_;
     double served_lat_ = 0, served_lon_ = 0;
     std::vector<std::string> panel_;
@@ -414,6 +433,11 @@ class Scenario {
 int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const ArrivalOptions& o,
                std::ostream& out) {
     Scenario scenario(xp_root, plugin, out, o.verbose);
+    if (!o.frames.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.frames, ec);
+        scenario.watch().DrawFrames(o.frames);
+    }
     if (!scenario.Prepare(o.airport, o.stand, o.type, o.from, o.offset, o.heading_error) || !scenario.Start(o.manual))
         return 1;
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;

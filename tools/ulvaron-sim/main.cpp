@@ -32,10 +32,11 @@ const std::map<std::string, std::string> kHelp = {
                "  jetway, water, and where type and distance came from (user, shipped, default)."},
     {"arrive", "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
                "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--type ICAO] [--manual]\n"
-               "            [--select NAME] [--pilot] [--log]\n"
+               "            [--select NAME] [--pilot] [--frames DIR] [--log]\n"
                "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
                "  each change of what the DGS shows. --select picks the stand in the control window first;\n"
-               "  --pilot lets a pilot model steer and brake from what the DGS shows."},
+               "  --pilot lets a pilot model steer and brake from what the DGS shows; --frames draws the DGS\n"
+               "  object into DIR at each change of what it shows."},
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
               "  N pilot arrivals (--pilot) at random stands from random starts (60 to 150 m out, up to 6 m\n"
               "  aside, up to 10 degrees off); prints the failures with their seeds and a summary."},
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         else if (a == "--count") ok = value(number) && (sweep.count = std::atoi(number.c_str())) > 0;
         else if (a == "--seed") ok = value(number) && !number.empty() && (sweep.seed = unsigned(std::strtoul(number.c_str(), nullptr, 10)), true);
         else if (a == "--pilot") arrival.pilot = true;
+        else if (a == "--frames") ok = value(arrival.frames);
         else if (a == "--manual") arrival.manual = true;
         else if (a == "--log" || a == "--verbose") log = true;
         else if (a == "--tsv") tsv = true;
