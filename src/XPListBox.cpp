@@ -132,7 +132,7 @@ struct ListBox {
         return 1;
     }
 
-    // Mend: the record is freed with its widget, so that a destroyed list box leaks nothing.
+    // The record is freed with its widget, so that a destroyed list box leaks nothing.
     int Destroy() {
         if (data) {
             Set(listbox_data, 0);
@@ -248,7 +248,7 @@ struct ListBox {
             const Track t = Metrics(x, y);
             const int lo = t.lo + t.down_btn + t.thumb / 2;
             const int hi = t.hi - t.up_btn - t.thumb / 2;
-            // Mend: a track without length leaves the slider where it is instead of dividing
+            // A track without length leaves the slider where it is instead of dividing
             // by zero.
             if (hi != lo) {
                 const float share = static_cast<float>(t.p + ScrollBarSlop - lo) /
