@@ -53,6 +53,8 @@ int CommandCount(const std::string& name) {
     return command ? command->executions : 0;
 }
 
+void RemoveCommand(const std::string& name) { internal::TheWorld().commands.Remove(name); }
+
 void PressCommand(const std::string& name) {
     auto& world = internal::TheWorld();
     internal::Command* command = world.commands.Find(name);

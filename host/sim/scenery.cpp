@@ -80,6 +80,7 @@ XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef inProbe, float inX, float /*inY
         if (!world.probes.Resolve(inProbe) || !outInfo ||
             outInfo->structSize != static_cast<int>(sizeof(XPLMProbeInfo_t)))
             return xplm_ProbeError;
+        if (world.probes_miss) return xplm_ProbeMissed;
         outInfo->locationX = inX;
         outInfo->locationY = world.field_elevation;
         outInfo->locationZ = inZ;
@@ -101,6 +102,10 @@ XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef inProbe, float inX, float /*inY
         return xplm_ProbeError;
     }
 }
+
+namespace sim {
+void FailProbes(bool miss) { internal::TheWorld().probes_miss = miss; }
+}  // namespace sim
 
 XPLMObjectRef XPLMLoadObject(const char* inPath) {
     return Guarded("XPLMLoadObject", [&]() -> XPLMObjectRef {

@@ -58,6 +58,8 @@ void SetReferencePoint(double lat, double lon);
 // Terrain probes hit a flat field at this local height, wet inside the water areas.
 void SetFieldElevation(float y);
 void AddWater(float x_min, float z_min, float x_max, float z_max);
+// While `miss` is true every terrain probe answers xplm_ProbeMissed (no terrain under it).
+void FailProbes(bool miss);
 
 // The user's aircraft file, reported by XPLMGetNthAircraftModel(0).
 void SetAircraftModel(const std::string& path);
@@ -83,6 +85,8 @@ int ProbeCount();
 
 // How often the command has been executed (one XPLMCommandOnce counts once).
 int CommandCount(const std::string& name);
+// Makes XPLMFindCommand return null for `name`, as a simulator without that command would.
+void RemoveCommand(const std::string& name);
 
 // Presses a command as a held key would: its begin phase now, a continue phase at every
 // frame while it is held, its end phase at the release. A press counts one execution. An

@@ -204,6 +204,7 @@ struct World {
     double reference_lon = 0.0;
     float field_elevation = 0.0f;
     std::vector<Water> water;
+    bool probes_miss = false;  // sim::FailProbes
     Issued<Probe> probes;
     Issued<Object> objects;
     Issued<Instance> instances;

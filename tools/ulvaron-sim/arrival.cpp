@@ -207,7 +207,7 @@ void SetCommandOnce(const char* name) {
 class Scenario {
   public:
     Scenario(const std::string& xp_root, sim::PluginBinary& plugin, std::ostream& out, bool verbose)
-        : xp_root_(xp_root), plugin_(plugin), out_(out), watch_(out, verbose) {}
+        : xp_root_(xp_root), plugin_(plugin), watch_(out, verbose) {}
 
     Watcher& watch() { return watch_; }
 
@@ -416,7 +416,6 @@ class Scenario {
 
     const std::string& xp_root_;
     sim::PluginBinary& plugin_;
-    std::ostream& out_;
     Watcher watch_;
     const AptAirport* airport_ = nullptr;
     const AptStand* stand_ = nullptr;

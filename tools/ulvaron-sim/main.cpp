@@ -15,6 +15,7 @@
 #include "inspect.h"
 #include "overlay.h"
 #include "sim_host.h"
+#include "soak.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ const std::map<std::string, std::string> kHelp = {
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
               "  N pilot arrivals (--pilot) at random stands from random starts (60 to 150 m out, up to 6 m\n"
               "  aside, up to 10 degrees off); prints the failures with their seeds and a summary."},
+    {"soak", "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
+             "  In one process, arrivals at random stands of random airports, with take-offs, airport changes,\n"
+             "  aircraft reloads, window clicks, mode switches and disable/enable cycles; checks the live\n"
+             "  instances after each cycle and the heap over the last half. Build with the asan preset for leaks."},
     {"window", "ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID [--stand NAME] [--select NAME]\n"
                "            --png FILE\n"
                "  Draws the plugin's control window, with the stand NAME picked, into a PNG picture."},
@@ -48,7 +53,7 @@ const std::map<std::string, std::string> kHelp = {
 int Usage(const std::string& why) {
     if (!why.empty()) std::cerr << "ulvaron-sim: " << why << "\n";
     std::cerr << "usage:\n";
-    for (const char* c : {"demo", "start", "airports", "stands", "arrive", "sweep", "window"})
+    for (const char* c : {"demo", "start", "airports", "stands", "arrive", "sweep", "soak", "window"})
         std::cerr << "  " << kHelp.at(c).substr(0, kHelp.at(c).find('\n')) << "\n";
     std::cerr << "ulvaron-sim COMMAND --help tells more.\n";
     return 2;
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
     std::string xp_root, plugin_dir = ULVARON_PLUGIN_DIR, command, stands_id, png;
     ArrivalOptions arrival;
     SweepOptions sweep;
+    SoakOptions soak;
     bool help = false, log = false, tsv = false, realtime = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -89,6 +95,8 @@ int main(int argc, char** argv) {
         else if (a == "--heading-error") ok = value(number) && ToFloat(number, arrival.heading_error);
         else if (a == "--count") ok = value(number) && (sweep.count = std::atoi(number.c_str())) > 0;
         else if (a == "--seed") ok = value(number) && !number.empty() && (sweep.seed = unsigned(std::strtoul(number.c_str(), nullptr, 10)), true);
+        else if (a == "--arrivals") ok = value(number) && (soak.arrivals = std::atoi(number.c_str())) > 0;
+        else if (a == "--hours") ok = value(number) && ToFloat(number, soak.hours) && soak.hours > 0;
         else if (a == "--pilot") arrival.pilot = true;
         else if (a == "--frames") ok = value(arrival.frames);
         else if (a == "--manual") arrival.manual = true;
@@ -118,6 +126,8 @@ int main(int argc, char** argv) {
         return Usage("window needs --airport and --png");
     if (command == "stands" && stands_id.empty()) return Usage("stands needs an airport id");
     if (command == "sweep" && arrival.airport.empty()) return Usage("sweep needs --airport");
+    if (command == "soak" && soak.arrivals == 0 && soak.hours == 0)
+        return Usage("soak needs --arrivals or --hours");
     if (!std::filesystem::exists(std::filesystem::path(xp_root) / "Custom Scenery" / "scenery_packs.ini"))
         std::cerr << "ulvaron-sim: note: no Custom Scenery/scenery_packs.ini in " << xp_root << "\n";
 
@@ -139,6 +149,13 @@ int main(int argc, char** argv) {
         sim::ClearLog();
         sweep.airport = arrival.airport;
         return Sweep(root.path(), root.plugin_binary(), sweep, std::cout);
+    }
+
+    if (command == "soak") {
+        AptAirport::CollectAirports(root.path());
+        sim::ClearLog();
+        soak.seed = sweep.seed;
+        return Soak(root.path(), root.plugin_binary(), soak, std::cout);
     }
 
     sim::PluginBinary plugin(root.plugin_binary());
