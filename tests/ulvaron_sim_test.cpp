@@ -68,6 +68,12 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
 
     RunSim("start", status);
     EXPECT_EQ(WEXITSTATUS(status), 2);
+    TempDir empty;
+    out = RunSim("--xp-root '" + empty.path() + "' airports", status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("is no X-Plane folder: it has no Global Scenery/Global Airports/Earth nav data/apt.dat"),
+              std::string::npos)
+        << out;
     out = RunSim(kDemo + " arrive --airport XUDF --stand Z9", status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("XUDF has no stand 'Z9'"), std::string::npos) << out;

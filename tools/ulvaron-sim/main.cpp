@@ -128,8 +128,21 @@ int main(int argc, char** argv) {
     if (command == "sweep" && arrival.airport.empty()) return Usage("sweep needs --airport");
     if (command == "soak" && soak.arrivals == 0 && soak.hours == 0)
         return Usage("soak needs --arrivals or --hours");
-    if (!std::filesystem::exists(std::filesystem::path(xp_root) / "Custom Scenery" / "scenery_packs.ini"))
-        std::cerr << "ulvaron-sim: note: no Custom Scenery/scenery_packs.ini in " << xp_root << "\n";
+    // A root without the global airports is no simulator root: say so before anything runs.
+    const std::filesystem::path given(xp_root);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(given, ec)) {
+        std::cerr << "ulvaron-sim: no folder '" << xp_root << "'\n";
+        return 1;
+    }
+    if (!std::filesystem::exists(given / "Global Scenery" / "Global Airports" / "Earth nav data" / "apt.dat", ec)) {
+        std::cerr << "ulvaron-sim: '" << xp_root
+                  << "' is no X-Plane folder: it has no Global Scenery/Global Airports/Earth nav data/apt.dat\n";
+        return 1;
+    }
+    if (!std::filesystem::exists(given / "Custom Scenery" / "scenery_packs.ini", ec))
+        std::cerr << "ulvaron-sim: note: no Custom Scenery/scenery_packs.ini in '" << xp_root
+                  << "': only the global airports are read\n";
 
     OverlayRoot root(xp_root, plugin_dir);
     if (root.path().empty()) {
