@@ -135,7 +135,6 @@ class Airport {
     int active_stand_ = -1;
     int selected_stand_ = -1;
     bool user_cfg_changed_ = false;
-    bool cfg_name_ok_ = false;  // name_ can name a file in the configuration folders
     int status_ = 0, track_ = 0, lr_ = 0;
     float state_ts_ = 0;
     float distance_ = 0;

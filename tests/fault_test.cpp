@@ -41,14 +41,7 @@ class FaultTest : public ::testing::Test {
         root_ = std::make_unique<TempDir>();
         sim::ResetWorld();
         sim::SetSystemRoot(root_->path());
-        root_->Write("Custom Scenery/scenery_packs.ini",
-                    "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
-        root_->Write("Global Scenery/Global Airports/Earth nav data/apt.dat", kGlobalAirports);
-        for (const char* obj : {"Marshaller.obj", "SafedockT2-6m-pole.obj"}) {
-            fs::create_directories(root_->path() + "Resources/plugins/Ulvaron/resources");
-            fs::copy_file(std::string(ULVARON_RESOURCES_DIR) + "/" + obj,
-                          root_->path() + "Resources/plugins/Ulvaron/resources/" + obj);
-        }
+        WriteSimulatorRoot(*root_, kGlobalAirports);
         root_->Write("Output/Ulvaron/XTST.cfg", kUserCfg);
         sim::AddNavAirport("XTST", 50.0, 8.0);
         sim::SetReferencePoint(50.0, 8.0);

@@ -33,11 +33,7 @@ class LoadedPlugin : public ::testing::Test {
     void SetUp() override {
         sim::ResetWorld();
         sim::SetSystemRoot(root_.path());
-        root_.Write("Custom Scenery/scenery_packs.ini", "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
-        root_.Write("Global Scenery/Global Airports/Earth nav data/apt.dat", kGlobalAirports);
-        for (const char* obj : {"Marshaller.obj", "SafedockT2-6m-pole.obj", "Marshaller_XP11.obj",
-                                "SafedockT2-6m-pole_XP11.obj"})
-            CopyObject(obj);
+        WriteSimulatorRoot(root_, kGlobalAirports);
         if (with_nav_airports_) {
             sim::AddNavAirport("XTST", 50.0, 8.0);
             sim::AddNavAirport("XTWO", 50.1, 8.0);
@@ -55,13 +51,6 @@ class LoadedPlugin : public ::testing::Test {
             plugin_.reset();
         }
         TakeLog();
-    }
-
-    void CopyObject(const std::string& name) {
-        fs::create_directories(root_.path() + "Resources/plugins/Ulvaron/resources");
-        fs::copy_file(std::string(ULVARON_RESOURCES_DIR) + "/" + name,
-                      root_.path() + "Resources/plugins/Ulvaron/resources/" + name,
-                      fs::copy_options::overwrite_existing);
     }
 
     // Loads, starts and (when it started) enables the plugin; returns what start returned.

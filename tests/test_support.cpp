@@ -36,6 +36,17 @@ std::string TempDir::Write(const std::string& relative, const std::string& text)
 
 void TempDir::MakeDir(const std::string& relative) const { fs::create_directories(path_ + relative); }
 
+void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat) {
+    root.Write("Custom Scenery/scenery_packs.ini", "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
+    root.Write("Global Scenery/Global Airports/Earth nav data/apt.dat", global_apt_dat);
+    const std::string resources = root.path() + "Resources/plugins/Ulvaron/resources/";
+    fs::create_directories(resources);
+    for (const char* obj : {"Marshaller.obj", "SafedockT2-6m-pole.obj", "Marshaller_XP11.obj",
+                            "SafedockT2-6m-pole_XP11.obj"})
+        fs::copy_file(std::string(ULVARON_RESOURCES_DIR) + "/" + obj, resources + obj,
+                      fs::copy_options::overwrite_existing);
+}
+
 std::vector<std::string> TakeLog() {
     std::vector<std::string> lines;
     for (const std::string& line : sim::LogLines())

@@ -22,6 +22,10 @@ class TempDir {
     std::string path_;
 };
 
+// Lays a simulator root out in `root`: a scenery_packs.ini that lists only the global
+// airports, `global_apt_dat` as the global airports file, and our objects in the plugin folder.
+void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat);
+
 // The host's log lines with their "Ulvaron: " prefix removed; then clears the log.
 std::vector<std::string> TakeLog();
 

@@ -1,13 +1,12 @@
 // ulvaron-sim flying whole arrivals with the plugin binary, checked from its output.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "png_io.h"
 #include "test_support.h"
 
 namespace {
@@ -147,27 +146,9 @@ TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {
     EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
 }
 
-// An RGB pixel of a decoded picture, row 0 at the top.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    int Brightness(int x, int y) const {
-        const unsigned char* p = &rgba[4 * (y * width + x)];
-        return p[0] + p[1] + p[2];
-    }
-};
-
-Picture Decode(const std::string& path) {
-    Picture pic;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
-    image.format = PNG_FORMAT_RGBA;
-    pic.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pic.rgba.data(), 0, nullptr)) return pic;
-    pic.width = int(image.width);
-    pic.height = int(image.height);
-    return pic;
+int Brightness(const obj8::Image& pic, int x, int y) {
+    const std::uint8_t* p = pic.At(x, y);
+    return p[0] + p[1] + p[2];
 }
 
 TEST(UlvaronSim, DrawsTheWindowAsThePilotSeesIt) {
@@ -176,18 +157,20 @@ TEST(UlvaronSim, DrawsTheWindowAsThePilotSeesIt) {
     int status = 0;
     std::string out = RunSim(kDemo + " window --airport XUDF --select B1 --png '" + png + "'", status);
     ASSERT_EQ(status, 0) << out;
-    Picture pic = Decode(png);
+    obj8::Image pic;
+    std::string error;
+    ASSERT_TRUE(obj8::ReadPng(png, pic, error)) << error;
     ASSERT_EQ(pic.width, 250);
     ASSERT_EQ(pic.height, 450);
 
     // B1 is the fifth line (after Automatic, A1, A2, A3): its row, 138 to 150 pixels from the
     // window's top, is highlighted, darker than the row above it.
     const int row_middle = 90 + 12 * 4 + 6, row_above = row_middle - 12;
-    EXPECT_LT(pic.Brightness(200, row_middle), pic.Brightness(200, row_above) - 60);
+    EXPECT_LT(Brightness(pic, 200, row_middle), Brightness(pic, 200, row_above) - 60);
     // The title's letters are light pixels in the title bar's middle.
     int light = 0;
     for (int x = 80; x < 170; ++x)
-        for (int y = 2; y < 16; ++y) light += pic.Brightness(x, y) > 600;
+        for (int y = 2; y < 16; ++y) light += Brightness(pic, x, y) > 600;
     EXPECT_GT(light, 40);
 }
 

@@ -1,11 +1,9 @@
 // Pictures of recorded drawing calls: their size, where each kind of call paints and in which
 // colour, clipping to the area, the bitmap font, and the PNG file.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "bitmap_font.h"
+#include "png_io.h"
 #include "sim_host.h"
 #include "test_support.h"
 #include "window_png.h"
@@ -564,16 +563,11 @@ TEST(WindowPngFile, WritesAPngThatDecodesToTheSamePixels) {
     std::string error;
     ASSERT_TRUE(WriteWindowPng(calls, 40, 678, 310, 208, path, error)) << error;
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> decoded(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) << image.message;
-    EXPECT_EQ(image.width, 270u);
-    EXPECT_EQ(image.height, 470u);
-    EXPECT_TRUE(decoded == RenderWindow(calls, 40, 678, 310, 208));
+    obj8::Image decoded;
+    ASSERT_TRUE(obj8::ReadPng(path, decoded, error)) << error;
+    EXPECT_EQ(decoded.width, 270);
+    EXPECT_EQ(decoded.height, 470);
+    EXPECT_TRUE(decoded.rgba == RenderWindow(calls, 40, 678, 310, 208));
 }
 
 TEST(WindowPngFile, FailsWithAnErrorInAFolderThatDoesNotExist) {

@@ -19,36 +19,17 @@
 #include <chrono>
 #include <thread>
 
+#include "aircraft.h"
 #include "apt_airport.h"
 #include "dgs_face.h"
+#include "geometry.h"
 #include "obj8_render.h"
 #include "pilot.h"
 #include "window_driver.h"
 
 namespace {
 
-constexpr float kD2R = 0.017453292f;
 constexpr float kFrame = 1.0f / 30.0f;
-
-// Where an aircraft type's wheels and pilot sit, in metres from its reference point.
-struct AircraftType {
-    const char* icao;
-    float nw_z, mw_z;     // nose and main wheels ahead of the reference point
-    float ref_height;     // reference point above the ground
-    float eye_height;     // pilot's eye above the ground
-};
-
-constexpr AircraftType kTypes[] = {
-    {"A320", 11.1f, -1.5f, 2.5f, 3.9f},
-    {"B738", 14.0f, -1.6f, 2.6f, 3.8f},
-    {"B77W", 28.5f, -2.7f, 3.8f, 5.8f},
-};
-
-const AircraftType& TypeFor(const std::string& icao) {
-    for (const AircraftType& t : kTypes)
-        if (icao == t.icao) return t;
-    return kTypes[0];
-}
 
 // Follows the log and the DGS instances, printing every change a pilot would notice.
 class Watcher {
@@ -228,24 +209,15 @@ class Scenario {
                                [&](const AptStand& s) { return stand_name.empty() || s.name == stand_name; });
         if (at == airport_->stands.end()) return Fail(airport_id + " has no stand '" + stand_name + "'");
         stand_ = &*at;
-        type_ = &TypeFor(type_icao);
         offset_ = offset;
         nose_dist_ = from;
         local_hdgt_ = heading_error;
 
         sim::SetReferencePoint(stand_->lat, stand_->lon);
         sim::AddNavAirport(airport_->id, stand_->lat, stand_->lon);
-        const std::string acf = xp_root_ + "Aircraft.acf";
-        std::ofstream(acf) << "I\n1100 Version\nACF\nP acf/_pe_xyz/1 "
-                           << (type_->eye_height - type_->ref_height) / 0.3048f << "\n";
-        sim::SetAircraftModel(acf);
-        std::string icao = type_icao;
-        icao.resize(40, '\0');
-        sim::SetBytes("sim/aircraft/view/acf_ICAO", icao);
-        sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-type_->nw_z, -type_->mw_z});
+        type_ = &LoadUserAircraft(xp_root_, type_icao);
         sim::SetFloat("sim/flightmodel/position/latitude", float(stand_->lat));
         sim::SetFloat("sim/flightmodel/position/longitude", float(stand_->lon));
-        sim::SetFloat("sim/flightmodel/position/local_y", type_->ref_height);
         sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 600000.0f);
         sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
         sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {1, 1});

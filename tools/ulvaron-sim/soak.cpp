@@ -14,8 +14,10 @@
 #include "XPLMDataAccess.h"
 #include "XPLMGraphics.h"
 #include "XPWidgets.h"
+#include "aircraft.h"
 #include "apt_airport.h"
 #include "apt_airport_testing.h"
+#include "geometry.h"
 #include "sim_host.h"
 
 #if defined(__has_feature)
@@ -33,8 +35,6 @@
 #endif
 
 namespace {
-
-constexpr float kNoseWheel = 11.0f;  // the nose wheel ahead of the aircraft's reference point
 
 // Bytes the process holds on its heap now.
 std::size_t HeapInUse() {
@@ -55,8 +55,8 @@ std::size_t ResidentKb() {
 
 class Soaker {
   public:
-    Soaker(const std::string& xp_root, const std::string& plugin_path, unsigned seed, std::ostream& out)
-        : xp_root_(xp_root), plugin_(plugin_path), random_(seed), out_(out) {}
+    Soaker(const std::string& xp_root, const std::string& plugin_path, unsigned seed)
+        : xp_root_(xp_root), plugin_(plugin_path), random_(seed) {}
 
     bool Begin() {
         if (!plugin_.loaded()) return Fail("can't load the plugin: " + plugin_.error());
@@ -65,10 +65,7 @@ class Soaker {
         if (airports_.empty()) return Fail("no airport with stands in this root");
         // The navigation data: one point per airport, at its first stand.
         for (const AptAirport* a : airports_) sim::AddNavAirport(a->id, a->stands[0].lat, a->stands[0].lon);
-        std::ofstream(xp_root_ + "Soak.acf") << "I\n1100 Version\nACF\nP acf/_pe_xyz/1 12.5\n";
-        sim::SetAircraftModel(xp_root_ + "Soak.acf");
-        sim::SetBytes("sim/aircraft/view/acf_ICAO", std::string("A320") + std::string(36, '\0'));
-        sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-kNoseWheel, 1.5f});
+        nose_wheel_ = LoadUserAircraft(xp_root_, "A320").nw_z;
         if (!plugin_.Start()) return Fail("the plugin refused to start");
         enabled_ = plugin_.Enable() == 1;
         if (!enabled_) return Fail("the plugin refused to enable");
@@ -124,8 +121,8 @@ class Soaker {
     void Place(float dist) {
         double sx, sy, sz;
         XPLMWorldToLocal(stand_->lat, stand_->lon, 0.0, &sx, &sy, &sz);
-        const float h = stand_->hdgt * 0.017453292f, s = std::sin(h), c = std::cos(h);
-        const float plane_dist = dist + kNoseWheel;
+        const float h = stand_->hdgt * kD2R, s = std::sin(h), c = std::cos(h);
+        const float plane_dist = dist + nose_wheel_;
         sim::SetFloat("sim/flightmodel/position/local_x", float(sx) - s * plane_dist);
         sim::SetFloat("sim/flightmodel/position/local_z", float(sz) + c * plane_dist);
         sim::SetFloat("sim/flightmodel2/position/true_psi", stand_->hdgt);
@@ -175,9 +172,6 @@ class Soaker {
             done = done || line.ends_with("state transition PARKED -> DONE, beacon: 0");
         if (done) {
             ++parked_;
-        } else if (std::getenv("ULVARON_SOAK_DEBUG") && ++shown_ <= 2) {
-            for (const std::string& line : sim::LogLines())
-                if (line.find("azimuth") == std::string::npos) out_ << "  " << line << "\n";
         }
     }
 
@@ -236,12 +230,12 @@ class Soaker {
     std::string xp_root_;
     sim::PluginBinary plugin_;
     std::mt19937 random_;
-    std::ostream& out_;
     std::vector<const AptAirport*> airports_;
     const AptAirport* airport_ = nullptr;
     const AptStand* stand_ = nullptr;
     bool enabled_ = false, manual_ = false, in_service_ = false, on_ground_ = false;
-    int arrivals_ = 0, parked_ = 0, shown_ = 0;
+    float nose_wheel_ = 0;  // ahead of the aircraft's reference point
+    int arrivals_ = 0, parked_ = 0;
     std::string error_;
 };
 
@@ -254,7 +248,7 @@ int Soak(const std::string& xp_root, const std::string& plugin_path, const SoakO
     auto done = [&](int arrivals) {
         return (o.arrivals > 0 && arrivals >= o.arrivals) || (o.hours > 0 && elapsed_h() >= o.hours);
     };
-    Soaker soaker(xp_root, plugin_path, o.seed, out);
+    Soaker soaker(xp_root, plugin_path, o.seed);
     if (!soaker.Begin()) {
         out << "soak: " << soaker.error() << "\n";
         return 1;

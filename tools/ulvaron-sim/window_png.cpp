@@ -1,10 +1,10 @@
 #include "window_png.h"
 
-#include <png.h>
+#include "png_io.h"
+
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "bitmap_font.h"
 
@@ -289,16 +289,12 @@ bool WriteWindowPng(const std::vector<sim::DrawCall>& calls, int left, int top, 
                 std::to_string(kMaxPictureSide) + " pixels a side";
         return false;
     }
-    std::vector<unsigned char> pixels = RenderWindow(calls, left, top, right, bottom);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(right - left);
-    image.height = static_cast<png_uint_32>(top - bottom);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) {
-        error = "can't write '" + path + "': " + image.message;
-        png_image_free(&image);
+    obj8::Image image;
+    image.width = right - left;
+    image.height = top - bottom;
+    image.rgba = RenderWindow(calls, left, top, right, bottom);
+    if (!obj8::WritePng(path, image, error)) {
+        error = "can't write " + error;
         return false;
     }
     return true;
