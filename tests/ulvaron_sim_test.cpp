@@ -135,6 +135,23 @@ TEST(UlvaronSim, APilotFollowingTheDgsParksAtEveryStand) {
         << out;
 }
 
+TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
+    // Four marshaller stands laid over one another at different headings, as large airports
+    // lay out one stand for several aircraft sizes: on the way in the plugin serves a
+    // neighbour at times, and the pilot must wait for its own stand's marshaller.
+    TempDir root;
+    WriteSimulatorRoot(root,
+                       "I\n1200 fictional\n1 1400 0 0 XUDS Ulvaron Split Stand\n54 11810 TWR\n"
+                       "1300 47.4600000 8.5500000 352.3 gate jets S16a\n"
+                       "1300 47.4600616 8.5502184 312.1 gate jets S16b\n"
+                       "1300 47.4601100 8.5505548 39.3 gate jets S16c\n"
+                       "1300 47.4600513 8.5507240 32.0 gate jets S16d\n99\n");
+    int status = 0;
+    std::string out = RunSim("--xp-root '" + root.path() + "' sweep --airport XUDS --count 12 --seed 3", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
+}
+
 TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {
     int status = 0;
     std::string out = RunSim(kDemo + " arrive --airport XUDF --stand A2 --select A2", status);

@@ -78,7 +78,6 @@ class Watcher {
             }
             last_updates_[inst] = inst->updates;
             shown_ = shown;
-            values_ = inst->values;
             if (!frames_dir_.empty()) DrawFrame(*inst);
             if (quiet_) continue;
             if (face_) {
@@ -94,8 +93,6 @@ class Watcher {
 
     float status() const { return shown_[0]; }
     const std::string& state() const { return state_; }
-    // The ten values of the DGS that changed last: what the pilot looks at.
-    const std::vector<float>& values() const { return values_; }
     bool Saw(const std::string& state) const { return seen_.contains(state); }
     // The stand the plugin serves, by the name and position its log gave.
     const std::string& served_stand() const { return served_stand_; }
@@ -165,7 +162,6 @@ class Watcher {
     std::ostream& out_;
     bool verbose_;
     bool face_ = false, in_place_ = false, quiet_ = false;
-    std::vector<float> values_;
     std::set<std::string> seen_;
     std::string frames_dir_;
     int frames_ = 0;
@@ -327,8 +323,8 @@ class Scenario {
         float main_lateral = offset_ - wheelbase * std::sin(lh);
         float main_dist = nose_dist_ + wheelbase * std::cos(lh);
         for (float t = 0; t < 300.0f && nose_dist_ > -5.0f; t += kFrame) {
-            PilotControls c = pilot.Act(watch_.values(), speed);
-            const float accel = c.stop ? -4.0f : c.speed > speed ? 1.0f : -1.5f;
+            PilotControls c = pilot.Act(StandDisplay(), speed, kFrame);
+            const float accel = c.stop ? -1.0f : c.speed > speed ? 1.0f : -1.5f;
             speed = accel > 0 ? std::min(c.speed, speed + accel * kFrame) : std::max(c.speed, speed + accel * kFrame);
             local_hdgt_ += c.turn_rate * kFrame;
             lh = local_hdgt_ * kD2R;
@@ -342,32 +338,44 @@ class Scenario {
         }
     }
 
-    // Where the aircraft stopped, measured at the stand the plugin served and as the plugin
-    // measures it: the nose wheel's distance before (positive) or past the stop position,
-    // and the main wheels' distance right of the centre line.
+    // Where the aircraft stopped, measured at its stand as the plugin measures it: the nose
+    // wheel's distance before (positive) or past the stop position and the main wheels'
+    // distance right of the centre line; and whether the plugin served that stand.
     struct StopPlace {
-        std::string stand;
         float nose_dist, main_lateral;
+        bool served;
     };
     StopPlace Measure() const {
-        const std::string& name = watch_.served_stand();
-        auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(), [&](const AptStand& s) {
-            return s.name == name && std::abs(s.lat - watch_.served_lat()) < 1e-5 &&
-                   std::abs(s.lon - watch_.served_lon()) < 1e-5;
-        });
-        const AptStand& stand = at == airport_->stands.end() ? *stand_ : *at;
-        double sx, sy, sz;
-        XPLMWorldToLocal(stand.lat, stand.lon, 0, &sx, &sy, &sz);
-        const float x = sim::GetFloat("sim/flightmodel/position/local_x") - float(sx);
-        const float z = sim::GetFloat("sim/flightmodel/position/local_z") - float(sz);
-        const float h = stand.hdgt * kD2R, s = std::sin(h), c = std::cos(h);
+        const float x = sim::GetFloat("sim/flightmodel/position/local_x") - float(stand_x_);
+        const float z = sim::GetFloat("sim/flightmodel/position/local_z") - float(stand_z_);
+        const float h = stand_->hdgt * kD2R, s = std::sin(h), c = std::cos(h);
         const float lateral = c * x + s * z, along = c * z - s * x;
-        const float lh = (sim::GetFloat("sim/flightmodel2/position/true_psi") - stand.hdgt) * kD2R;
-        return {stand.name, along - type_->nw_z, lateral + type_->mw_z * std::sin(lh)};
+        const float lh = (sim::GetFloat("sim/flightmodel2/position/true_psi") - stand_->hdgt) * kD2R;
+        // Names may repeat within an airport; positions do not.
+        const bool served = watch_.served_stand() == stand_->name && std::abs(watch_.served_lat() - stand_->lat) < 1e-5 &&
+                            std::abs(watch_.served_lon() - stand_->lon) < 1e-5;
+        return {along - type_->nw_z, lateral + type_->mw_z * std::sin(lh), served};
     }
     const AptAirport* airport() const { return airport_; }
 
   private:
+    // The ten values of the stand's DGS, its VDGS post or the marshaller while it stands
+    // there; empty while neither does. The pilot looks at this one only: a display at another
+    // stand guides someone else.
+    std::vector<float> StandDisplay() const {
+        const float h = stand_->hdgt * kD2R, s = std::sin(h), c = std::cos(h);
+        for (const sim::Instance* inst : sim::Instances()) {
+            if (inst->values.size() != 10 || inst->updates == 0) continue;
+            const float dx = inst->position.x - float(stand_x_), dz = inst->position.z - float(stand_z_);
+            const float lateral = c * dx + s * dz, ahead = s * dx - c * dz;
+            const float turned = std::remainder(inst->position.heading - stand_->hdgt, 360.0f);
+            // A stand's DGS stands on its centre line, at most 30 m ahead of the stop, facing in.
+            if (std::abs(lateral) < 0.5f && ahead > 0.0f && ahead < 31.0f && std::abs(turned) < 1.0f)
+                return inst->values;
+        }
+        return {};
+    }
+
     bool Fail(const std::string& why) {
         std::cerr << "ulvaron-sim: " << why << "\n";
         return false;
@@ -487,18 +495,20 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         scenario.Park();
         const int jetway = sim::CommandCount("sim/ground_ops/jetway");
         jetways += jetway;
-        const bool ok = scenario.watch().Saw("PARKED") && scenario.watch().Saw("DONE") && std::abs(stop_error) <= 0.5f &&
-                        jetway == 1;
+        const bool ok = stop.served && scenario.watch().Saw("PARKED") && scenario.watch().Saw("DONE") &&
+                        std::abs(stop_error) <= 0.5f && jetway == 1;
         scenario.Stop();
         stop_errors.push_back(std::abs(stop_error));
         lateral_errors.push_back(std::abs(lateral_error));
         if (ok) {
             ++parked;
         } else {
-            char line[200];
+            char line[300];
             std::snprintf(line, sizeof line,
-                          "failed: seed %u stand '%s' from %.1f offset %.1f heading error %.1f: served '%s', stop error %.2f, lateral %.2f",
-                          seed, stand.name.c_str(), from, offset, heading_error, stop.stand.c_str(), stop_error, lateral_error);
+                          "failed: seed %u stand '%s' from %.1f offset %.1f heading error %.1f: served '%s', "
+                          "stop error %.2f, lateral %.2f",
+                          seed, stand.name.c_str(), from, offset, heading_error, scenario.watch().served_stand().c_str(),
+                          stop_error, lateral_error);
             failures.push_back(line);
         }
     }

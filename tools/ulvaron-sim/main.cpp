@@ -36,8 +36,8 @@ const std::map<std::string, std::string> kHelp = {
                "            [--select NAME] [--pilot] [--frames DIR] [--log]\n"
                "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
                "  each change of what the DGS shows. --select picks the stand in the control window first;\n"
-               "  --pilot lets a pilot model steer and brake from what the DGS shows; --frames draws the DGS\n"
-               "  object into DIR at each change of what it shows."},
+               "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows; --frames\n"
+               "  draws the DGS object into DIR at each change of what it shows."},
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
               "  N pilot arrivals (--pilot) at random stands from random starts (60 to 150 m out, up to 6 m\n"
               "  aside, up to 10 degrees off); prints the failures with their seeds and a summary."},

@@ -4,37 +4,46 @@
 
 namespace {
 
-constexpr float kTaxiSpeed = 7.0f;   // m/s, about 14 kt
-constexpr float kTurnRate = 2.0f;    // degrees per second while a steering cue is shown
-constexpr float kCreepSpeed = 0.5f;  // m/s in the last metre
-constexpr float kSlowing = 0.2f;    // m/s of speed per metre still to go
+constexpr float kTaxiSpeed = 7.0f;   // m/s, about 14 kt, while the display shows no distance
+constexpr float kTurnRate = 3.0f;    // degrees per second while a steering cue is shown
+constexpr float kCreepSpeed = 0.5f;  // m/s in the last metres
+constexpr float kSlowing = 0.15f;    // m/s of speed per metre still to go
+constexpr float kDarkSpeed = 1.0f;   // m/s while the display is dark after guiding
+constexpr float kDarkStop = 0.3f;    // m of reckoned distance at which a dark display means stop
+constexpr float kShownMax = 12.0f;   // the display counts down from 12 m at most
 
 }  // namespace
 
-PilotControls Pilot::Act(const std::vector<float>& dgs, float) {
+PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float seconds) {
     PilotControls c;
-    c.speed = kTaxiSpeed;
-    if (dgs.size() < 5) return c;
-    const int status = int(dgs[0]), lr = int(dgs[1]), track = int(dgs[2]);
-    const float distance = dgs[4];
+    if (reckoned_distance_ >= 0) reckoned_distance_ = std::max(0.0f, reckoned_distance_ - speed * seconds);
+    const int status = dgs.size() == 10 ? int(dgs[0]) : 0;
     // STOP, OK (parked), TOO FAR: stop.
     if (status >= 2) {
-        c.speed = 0;
         c.stop = true;
         return c;
     }
-    // A display gone dark after guiding: stop if the stop was near, else creep on straight
-    // until it guides again.
-    if (status == 0 && last_distance_ >= 0) {
-        c.stop = last_distance_ < 1.0f;
-        c.speed = c.stop ? 0 : kCreepSpeed * 2;
+    if (status == 0) {
+        c.speed = kTaxiSpeed;
+        if (!guided_) return c;
+        // A display gone dark after guiding: go on slowly and straight, and stop where the
+        // stop should be if the count-down had begun.
+        c.stop = reckoned_distance_ >= 0 && reckoned_distance_ < kDarkStop;
+        c.speed = c.stop ? 0 : kDarkSpeed;
         return c;
     }
-    if (track >= 2) last_distance_ = distance;
+    const int lr = int(dgs[1]), track = int(dgs[2]);
+    const float distance = dgs[4];
     // Steer as the cue says; it already weighs the deviation against the heading.
     if (lr == 1) c.turn_rate = kTurnRate;
     if (lr == 2) c.turn_rate = -kTurnRate;
-    // Slow down with the distance the display counts down (it shows at most 12 m).
-    if (track >= 2) c.speed = std::clamp(kSlowing * distance, kCreepSpeed, kTaxiSpeed);
+    c.speed = kTaxiSpeed;
+    if (track >= 2) {
+        guided_ = true;
+        // The shown distance is only a lower bound while it stands at its maximum.
+        reckoned_distance_ = distance < kShownMax ? std::max(0.0f, distance) : -1.0f;
+        // Slow down with the distance the display counts down.
+        c.speed = std::clamp(kSlowing * distance, kCreepSpeed, kTaxiSpeed);
+    }
     return c;
 }

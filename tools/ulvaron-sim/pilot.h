@@ -13,9 +13,13 @@ struct PilotControls {
 class Pilot {
   public:
     // `dgs`: the ten values of the stand's DGS (status, lr, track, azimuth, distance, ...),
-    // empty while it shows nothing; `speed`: the aircraft's own speed in m/s.
-    PilotControls Act(const std::vector<float>& dgs, float speed);
+    // empty while it shows nothing; `speed`: the aircraft's own speed in m/s; `seconds`:
+    // the time since the previous call.
+    PilotControls Act(const std::vector<float>& dgs, float speed, float seconds);
 
   private:
-    float last_distance_ = -1;  // the distance the display showed last; -1 before it showed one
+    bool guided_ = false;  // the display has shown azimuth and distance
+    // The distance still to go as the pilot reckons it from the last distance shown and
+    // the own speed since; negative while the display has not counted down.
+    float reckoned_distance_ = -1;
 };
