@@ -135,21 +135,47 @@ TEST(UlvaronSim, APilotFollowingTheDgsParksAtEveryStand) {
         << out;
 }
 
-TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
-    // Four marshaller stands laid over one another at different headings, as large airports
-    // lay out one stand for several aircraft sizes: on the way in the plugin serves a
-    // neighbour at times, and the pilot must wait for its own stand's marshaller.
-    TempDir root;
+// Four marshaller stands laid over one another at different headings, as large airports lay
+// out one stand for several aircraft sizes: on the way in, the plugin serves a neighbour at times.
+void WriteSplitStandRoot(const TempDir& root) {
     WriteSimulatorRoot(root,
                        "I\n1200 fictional\n1 1400 0 0 XUDS Ulvaron Split Stand\n54 11810 TWR\n"
                        "1300 47.4600000 8.5500000 352.3 gate jets S16a\n"
                        "1300 47.4600616 8.5502184 312.1 gate jets S16b\n"
                        "1300 47.4601100 8.5505548 39.3 gate jets S16c\n"
                        "1300 47.4600513 8.5507240 32.0 gate jets S16d\n99\n");
+}
+
+TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
+    // The pilot waits for its own stand's marshaller rather than follow another stand's.
+    TempDir root;
+    WriteSplitStandRoot(root);
     int status = 0;
     std::string out = RunSim("--xp-root '" + root.path() + "' sweep --airport XUDS --count 12 --seed 3", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
+}
+
+TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {
+    // Starts far out and well off the line lose their stand to a neighbour now and then.
+    TempDir root;
+    WriteSplitStandRoot(root);
+    const std::string sweep = "--xp-root '" + root.path() + "' sweep --airport XUDS ";
+    int status = 0;
+    std::string out = RunSim(sweep + "--count 12 --seed 5", status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    const auto failed = out.find("failed: seed ");
+    ASSERT_NE(failed, std::string::npos) << out;
+    const std::string line = out.substr(failed, out.find('\n', failed) - failed);
+    const std::string seed = line.substr(13, line.find(' ', 13) - 13);
+    const std::string start = line.substr(line.find("stand '"), line.find(": served") - line.find("stand '"));
+    const std::string result = line.substr(line.find("served '"));
+
+    out = RunSim(sweep + "--replay " + seed, status);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_EQ(out.find(start + "\n"), 0u) << out;
+    EXPECT_NE(out.find("\nfailed: " + result + ", jetway commands: "), std::string::npos) << out;
+    EXPECT_NE(out.find("  state ENGAGED\n"), std::string::npos) << out;  // shown as arrive shows it
 }
 
 TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {

@@ -199,12 +199,20 @@ class Scenario {
     // `from` metres before it, `offset` to the right, on the ground with the beacon on.
     bool Prepare(const std::string& airport_id, const std::string& stand_name, const std::string& type_icao,
                  float from, float offset, float heading_error = 0.0f) {
-        airport_ = AptAirport::LookupAirport(airport_id);
-        if (!airport_) return Fail("'" + airport_id + "' is not an airport Ulvaron serves in this root");
-        auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(),
+        const AptAirport* airport = AptAirport::LookupAirport(airport_id);
+        if (!airport) return Fail("'" + airport_id + "' is not an airport Ulvaron serves in this root");
+        auto at = std::find_if(airport->stands.begin(), airport->stands.end(),
                                [&](const AptStand& s) { return stand_name.empty() || s.name == stand_name; });
-        if (at == airport_->stands.end()) return Fail(airport_id + " has no stand '" + stand_name + "'");
-        stand_ = &*at;
+        if (at == airport->stands.end()) return Fail(airport_id + " has no stand '" + stand_name + "'");
+        PrepareAt(*airport, *at, type_icao, from, offset, heading_error);
+        return true;
+    }
+
+    // The same for one stand of the airport's record: names may repeat within an airport.
+    void PrepareAt(const AptAirport& airport, const AptStand& stand, const std::string& type_icao, float from,
+                   float offset, float heading_error) {
+        airport_ = &airport;
+        stand_ = &stand;
         offset_ = offset;
         nose_dist_ = from;
         local_hdgt_ = heading_error;
@@ -219,7 +227,6 @@ class Scenario {
         sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {1, 1});
         XPLMWorldToLocal(stand_->lat, stand_->lon, 0, &stand_x_, &stand_y_, &stand_z_);
         Place();
-        return true;
     }
 
     // Starts and enables the plugin, loads the aircraft and waits out the ground dead time;
@@ -462,55 +469,98 @@ int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const Wind
     return written ? 0 : 1;
 }
 
+namespace {
+
+// Where one arrival of a sweep starts, drawn from its own seed alone so that it can be flown
+// again by that seed.
+struct SweepStart {
+    const AptStand* stand;
+    float from, offset, heading_error;
+};
+SweepStart StartOf(const AptAirport& airport, unsigned seed) {
+    std::mt19937 r(seed);
+    SweepStart start{};
+    start.stand = &airport.stands[std::uniform_int_distribution<std::size_t>(0, airport.stands.size() - 1)(r)];
+    start.from = std::uniform_real_distribution<float>(60.0f, 150.0f)(r);
+    start.offset = std::uniform_real_distribution<float>(-6.0f, 6.0f)(r);
+    start.heading_error = std::uniform_real_distribution<float>(-10.0f, 10.0f)(r);
+    return start;
+}
+
+struct SweepResult {
+    bool ok = false;
+    int jetways = 0;
+    Scenario::StopPlace stop{};
+    std::string served;
+};
+
+// One pilot arrival in a fresh world with the plugin loaded anew; prints what `arrive`
+// prints when `shown`, nothing otherwise.
+SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugin_path, const AptAirport& airport,
+                            const SweepStart& start, std::ostream* shown) {
+    sim::ResetWorld();
+    sim::SetSystemRoot(xp_root);
+    sim::PluginBinary plugin(plugin_path);
+    std::ostringstream quiet;
+    Scenario scenario(xp_root, plugin, shown ? *shown : quiet, false);
+    if (!shown) scenario.watch().Quiet();
+    scenario.PrepareAt(airport, *start.stand, "A320", start.from, start.offset, start.heading_error);
+    SweepResult result;
+    if (!scenario.Start(false)) return result;
+    scenario.TaxiWithPilot();
+    result.stop = scenario.Measure();
+    scenario.Park();
+    result.jetways = sim::CommandCount("sim/ground_ops/jetway");
+    result.served = scenario.watch().served_stand();
+    result.ok = result.stop.served && scenario.watch().Saw("PARKED") && scenario.watch().Saw("DONE") &&
+                std::abs(result.stop.nose_dist) <= 0.5f && result.jetways == 1;
+    scenario.Stop();
+    return result;
+}
+
+}  // namespace
+
 int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& o, std::ostream& out) {
     const AptAirport* airport = AptAirport::LookupAirport(o.airport);
     if (!airport) {
         std::cerr << "ulvaron-sim: '" << o.airport << "' is not an airport Ulvaron serves in this root\n";
         return 1;
     }
+    if (o.replay) {
+        const SweepStart start = StartOf(*airport, *o.replay);
+        char line[200];
+        std::snprintf(line, sizeof line, "stand '%s' from %.1f offset %.1f heading error %.1f\n",
+                      start.stand->name.c_str(), start.from, start.offset, start.heading_error);
+        out << line;
+        const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, &out);
+        std::snprintf(line, sizeof line, "%s: served '%s', stop error %.2f, lateral %.2f, jetway commands: %d\n",
+                      result.ok ? "parked" : "failed", result.served.c_str(), result.stop.nose_dist,
+                      result.stop.main_lateral, result.jetways);
+        out << line;
+        return result.ok ? 0 : 1;
+    }
     std::mt19937 random(o.seed);
     std::vector<float> stop_errors, lateral_errors;
     std::vector<std::string> failures;
     int parked = 0, jetways = 0;
     for (int n = 0; n < o.count; ++n) {
-        // Each arrival has a seed of its own, so that a failure can be flown again alone.
         const unsigned seed = random();
-        std::mt19937 r(seed);
-        const AptStand& stand = airport->stands[std::uniform_int_distribution<std::size_t>(0, airport->stands.size() - 1)(r)];
-        const float from = std::uniform_real_distribution<float>(60.0f, 150.0f)(r);
-        const float offset = std::uniform_real_distribution<float>(-6.0f, 6.0f)(r);
-        const float heading_error = std::uniform_real_distribution<float>(-10.0f, 10.0f)(r);
-
-        sim::ResetWorld();
-        sim::SetSystemRoot(xp_root);
-        sim::PluginBinary plugin(plugin_path);
-        std::ostringstream quiet;
-        Scenario scenario(xp_root, plugin, quiet, false);
-        scenario.watch().Quiet();
-        if (!scenario.Prepare(o.airport, stand.name, "A320", from, offset, heading_error) || !scenario.Start(false))
-            return 1;
-        scenario.TaxiWithPilot();
-        const Scenario::StopPlace stop = scenario.Measure();
-        const float stop_error = stop.nose_dist, lateral_error = stop.main_lateral;
-        scenario.Park();
-        const int jetway = sim::CommandCount("sim/ground_ops/jetway");
-        jetways += jetway;
-        const bool ok = stop.served && scenario.watch().Saw("PARKED") && scenario.watch().Saw("DONE") &&
-                        std::abs(stop_error) <= 0.5f && jetway == 1;
-        scenario.Stop();
-        stop_errors.push_back(std::abs(stop_error));
-        lateral_errors.push_back(std::abs(lateral_error));
-        if (ok) {
+        const SweepStart start = StartOf(*airport, seed);
+        const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, nullptr);
+        jetways += result.jetways;
+        stop_errors.push_back(std::abs(result.stop.nose_dist));
+        lateral_errors.push_back(std::abs(result.stop.main_lateral));
+        if (result.ok) {
             ++parked;
-        } else {
-            char line[300];
-            std::snprintf(line, sizeof line,
-                          "failed: seed %u stand '%s' from %.1f offset %.1f heading error %.1f: served '%s', "
-                          "stop error %.2f, lateral %.2f",
-                          seed, stand.name.c_str(), from, offset, heading_error, scenario.watch().served_stand().c_str(),
-                          stop_error, lateral_error);
-            failures.push_back(line);
+            continue;
         }
+        char line[300];
+        std::snprintf(line, sizeof line,
+                      "failed: seed %u stand '%s' from %.1f offset %.1f heading error %.1f: served '%s', "
+                      "stop error %.2f, lateral %.2f",
+                      seed, start.stand->name.c_str(), start.from, start.offset, start.heading_error,
+                      result.served.c_str(), result.stop.nose_dist, result.stop.main_lateral);
+        failures.push_back(line);
     }
     auto stats = [](std::vector<float> v) {
         std::sort(v.begin(), v.end());
@@ -520,6 +570,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         return std::string(text);
     };
     for (const std::string& f : failures) out << f << "\n";
+    if (!failures.empty()) out << "each failure flies again with: sweep --airport " << o.airport << " --replay SEED\n";
     out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
     out << "parked: " << parked << "/" << o.count << ", stop error m: " << stats(stop_errors)
         << ", lateral m: " << stats(lateral_errors) << "\n";

@@ -5,6 +5,7 @@
 // changes. A window picture: the same start, then the control window drawn into a PNG.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -37,10 +38,12 @@ struct SweepOptions {
     std::string airport;
     int count = 20;
     unsigned seed = 1;
+    std::optional<unsigned> replay;  // fly only the arrival with this seed, as a failure names it
 };
 
 // `count` pilot arrivals at random stands of the airport from random starts (60 to 150 m
-// out, up to 6 m aside, up to 10 degrees off); prints the failures and a summary line.
+// out, up to 6 m aside, up to 10 degrees off); prints the failures with the seed of each
+// and a summary line. With `replay`, the one arrival of that seed, showing what it sees.
 int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& options, std::ostream& out);
 
 struct DemoOptions {

@@ -39,8 +39,10 @@ const std::map<std::string, std::string> kHelp = {
                "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows; --frames\n"
                "  draws the DGS object into DIR at each change of what it shows."},
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
+              "            [--replay SEED]\n"
               "  N pilot arrivals (--pilot) at random stands from random starts (60 to 150 m out, up to 6 m\n"
-              "  aside, up to 10 degrees off); prints the failures with their seeds and a summary."},
+              "  aside, up to 10 degrees off); prints the failures with their seeds and a summary.\n"
+              "  --replay flies the one arrival of a failure's SEED again and shows it as arrive does."},
     {"soak", "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
              "  In one process, arrivals at random stands of random airports, with take-offs, airport changes,\n"
              "  aircraft reloads, window clicks, mode switches and disable/enable cycles; checks the live\n"
@@ -63,6 +65,14 @@ bool ToFloat(const std::string& text, float& out) {
     char* end = nullptr;
     out = std::strtof(text.c_str(), &end);
     return !text.empty() && *end == '\0';
+}
+
+// A seed: decimal digits only, within 32 bits.
+bool ToSeed(const std::string& text, unsigned& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10) return false;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    out = unsigned(value);
+    return value <= 0xffffffffull;
 }
 
 }  // namespace
@@ -94,7 +104,8 @@ int main(int argc, char** argv) {
         else if (a == "--offset") ok = value(number) && ToFloat(number, arrival.offset);
         else if (a == "--heading-error") ok = value(number) && ToFloat(number, arrival.heading_error);
         else if (a == "--count") ok = value(number) && (sweep.count = std::atoi(number.c_str())) > 0;
-        else if (a == "--seed") ok = value(number) && !number.empty() && (sweep.seed = unsigned(std::strtoul(number.c_str(), nullptr, 10)), true);
+        else if (a == "--seed") ok = value(number) && ToSeed(number, sweep.seed);
+        else if (a == "--replay") ok = value(number) && ToSeed(number, sweep.replay.emplace());
         else if (a == "--arrivals") ok = value(number) && (soak.arrivals = std::atoi(number.c_str())) > 0;
         else if (a == "--hours") ok = value(number) && ToFloat(number, soak.hours) && soak.hours > 0;
         else if (a == "--pilot") arrival.pilot = true;
