@@ -14,6 +14,7 @@
 #include "airport.h"
 #include "heap_counter.h"
 #include "apt_airport_testing.h"
+#include "geometry.h"
 #include "plane.h"
 #include "plugin_state.h"
 #include "sim_host.h"
@@ -27,7 +28,7 @@ constexpr int kStands = 500;
 // 25 rows of 20 stands, 60 m apart, all facing north; every other one has a jetway.
 std::string BigAirport() {
     std::string apt = "1 0 0 0 XBIG Big Field\n54 118100 TWR\n";
-    const double m_lat = 1 / 111120.0, m_lon = 1 / (111120.0 * std::cos(kLat * 0.017453292));
+    const double m_lat = 1 / 111120.0, m_lon = 1 / (111120.0 * std::cos(kLat * kD2R));
     char row[160];
     for (int i = 0; i < kStands; ++i) {
         double lat = kLat + (i / 20) * 60 * m_lat, lon = kLon + (i % 20) * 60 * m_lon;
@@ -64,9 +65,9 @@ class BigField {
 
     // The aircraft `nose_dist` metres before stand S250's stop position, 1 m right.
     static void Approach(float nose_dist) {
+        const AptStand& s250 = AptAirport::LookupAirport("XBIG")->stands[250];  // sorted by name
         double x, y, z;
-        XPLMWorldToLocal(kLat + 12 * 60 / 111120.0, kLon + 10 * 60 / (111120.0 * std::cos(kLat * 0.017453292)),
-                         0, &x, &y, &z);
+        XPLMWorldToLocal(s250.lat, s250.lon, 0, &x, &y, &z);
         sim::SetFloat("sim/flightmodel/position/local_x", float(x) + 1.0f);
         sim::SetFloat("sim/flightmodel/position/local_z", float(z) + nose_dist + plane.nw_z);
         sim::SetFloat("sim/flightmodel2/position/true_psi", 0.0f);

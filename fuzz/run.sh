@@ -47,7 +47,9 @@ else
   echo "no $data: the seed corpus has our fixtures only"
 fi
 
-targets=(apt_dat scenery_packs stand_cfg pilot_eye exception_list)
+# Every target that fuzz/CMakeLists.txt builds.
+targets=()
+for f in "$bin"/*_fuzz; do t=$(basename "$f"); targets+=("${t%_fuzz}"); done
 pids=()
 for t in "${targets[@]}"; do
   dict=()

@@ -21,7 +21,7 @@ std::unique_ptr<Airport> Airport::LoadAirport(const std::string& id) {
 Airport::Airport(const AptAirport& apt) : name_(apt.id) {
     stands_.reserve(apt.stands.size());
     float elevation = XPLMGetDataf(plane_elevation_dr);
-    StandCfg cfg = ReadStandCfg();
+    StandCfg cfg = ReadStandCfg(name_);
     for (const AptStand& as : apt.stands) {
         int type = kAutomatic;
         float dist = as.has_jw ? 15.0f : 25.0f;
@@ -109,15 +109,12 @@ void Airport::FindNearestStand() {
         for (int i = 0; i < (int)stands_.size(); ++i) {
             const Stand& s = stands_[i];
             if (s.is_wet_) continue;
-            float local_hdgt = RA(plane_hdgt - s.as_->hdgt);
+            const StandFrame f = s.Frame(plane_x, plane_z, plane_hdgt);
+            const float local_hdgt = f.local_hdgt;
             if (std::abs(local_hdgt) > 90.0f) continue;
 
-            float dx = plane_x - s.x_;
-            float dz = plane_z - s.z_;
-            float x = s.cos_hdgt_ * dx + s.sin_hdgt_ * dz;
-            float plane_dist = s.cos_hdgt_ * dz - s.sin_hdgt_ * dx;
-            float nw_x = x + plane.nw_z * std::sin(local_hdgt * kD2R);
-            float nw_dist = plane_dist - plane.nw_z;
+            float nw_x = f.LateralAt(plane.nw_z);
+            float nw_dist = f.DistAt(plane.nw_z);
 
             if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > 155.0f) continue;
             if (nw_dist < -4.0f) continue;

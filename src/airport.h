@@ -20,6 +20,15 @@ constexpr int kMarshaller = 0;
 constexpr int kVDGS = 1;
 constexpr int kAutomatic = 2;
 
+// The aircraft seen from a stand: x metres right of the centre line and plane_dist metres
+// before the stop position (looking along the stand heading), local_hdgt degrees off it.
+struct StandFrame {
+    float x, plane_dist, local_hdgt, sin_local_hdgt;
+    // The same for a point `z` metres ahead of the aircraft's reference point (a wheel).
+    float LateralAt(float z) const { return x + z * sin_local_hdgt; }
+    float DistAt(float z) const { return plane_dist - z; }
+};
+
 // One stand of the loaded airport. Owns the instance of its VDGS post while it is a VDGS
 // stand and destroys it with itself. Movable so that a table can hold it; never copied.
 class Stand {
@@ -38,6 +47,9 @@ class Stand {
     void Deactivate();     // the VDGS post goes dark
     // Feeds one value vector to the VDGS post; VDGS stands only.
     void SetState(int status, int track, int lr, float azimuth, float distance, bool show_icao);
+
+    // The aircraft at local x, z with true heading `plane_hdgt`, in this stand's frame.
+    StandFrame Frame(float plane_x, float plane_z, float plane_hdgt) const;
 
     const std::string& name() const { return as_->name; }
     const AptStand& record() const { return *as_; }
@@ -91,6 +103,11 @@ using StandCfg = std::unordered_map<std::string, std::pair<int, float>>;
 // be opened adds nothing, silently.
 void LoadCfg(const std::string& path, StandCfg& cfg);
 
+// The stand configuration of airport `id`: the user's file, or the shipped file when the
+// user's gives nothing; `from_user` (if given) tells which. Nothing for an id that cannot
+// name a file.
+StandCfg ReadStandCfg(const std::string& id, bool* from_user = nullptr);
+
 // The airport the aircraft is on. Owns its stands; at most one exists at a time.
 class Airport {
   public:
@@ -126,8 +143,6 @@ class Airport {
 
   private:
     friend struct AirportTestAccess;
-
-    StandCfg ReadStandCfg() const;
 
     std::string name_;
     state_t state_ = INACTIVE;

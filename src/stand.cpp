@@ -95,6 +95,14 @@ Stand::~Stand() {
     if (vdgs_inst_) XPLMDestroyInstance(vdgs_inst_);
 }
 
+StandFrame Stand::Frame(float plane_x, float plane_z, float plane_hdgt) const {
+    const float dx = plane_x - x_;
+    const float dz = plane_z - z_;
+    const float local_hdgt = RA(plane_hdgt - as_->hdgt);
+    return {cos_hdgt_ * dx + sin_hdgt_ * dz, cos_hdgt_ * dz - sin_hdgt_ * dx, local_hdgt,
+            std::sin(local_hdgt * kD2R)};
+}
+
 void Stand::SetDgsType(int new_type) {
     LogMsg("Stand::SetDgsType: Stand '%s', type: %d, new_type: %d", name().c_str(), dgs_type_, new_type);
     int target = new_type;

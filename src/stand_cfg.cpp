@@ -61,14 +61,19 @@ void LoadCfg(const std::string& path, StandCfg& cfg) {
     }
 }
 
-StandCfg Airport::ReadStandCfg() const {
+StandCfg ReadStandCfg(const std::string& id, bool* from_user) {
     StandCfg cfg;
-    if (!IsSafeFileStem(name_)) {
-        LogMsg("airport id '%s' can't name a file: no stand configuration is read or written", name_.c_str());
+    if (from_user) *from_user = false;
+    if (!IsSafeFileStem(id)) {
+        LogMsg("airport id '%s' can't name a file: no stand configuration is read or written", id.c_str());
         return cfg;
     }
-    LoadCfg(user_cfg_dir + CfgFileName(name_), cfg);
-    if (cfg.empty()) LoadCfg(sys_cfg_dir + CfgFileName(name_), cfg);
+    LoadCfg(user_cfg_dir + CfgFileName(id), cfg);
+    if (!cfg.empty()) {
+        if (from_user) *from_user = true;
+        return cfg;
+    }
+    LoadCfg(sys_cfg_dir + CfgFileName(id), cfg);
     return cfg;
 }
 

@@ -49,23 +49,18 @@ float Airport::StateMachine() {
     const float plane_hdgt = XPLMGetDataf(plane_true_psi_dr);
     const bool beacon = plane.BeaconState();
 
-    const float dx = plane_x - stand.x_;
-    const float dz = plane_z - stand.z_;
-    const float x = stand.cos_hdgt_ * dx + stand.sin_hdgt_ * dz;
-    const float plane_dist = stand.cos_hdgt_ * dz - stand.sin_hdgt_ * dx;
-    const float local_hdgt = RA(plane_hdgt - stand.as_->hdgt);
-    const float sin_local_hdgt = std::sin(local_hdgt * kD2R);
-
-    const float nw_x = x + plane.nw_z * sin_local_hdgt;
-    const float nw_dist = plane_dist - plane.nw_z;
-    const float mw_x = x + plane.mw_z * sin_local_hdgt;
-    const float mw_dist = plane_dist - plane.mw_z;
+    const StandFrame f = stand.Frame(plane_x, plane_z, plane_hdgt);
+    const float x = f.x, local_hdgt = f.local_hdgt;
+    const float nw_x = f.LateralAt(plane.nw_z);
+    const float nw_dist = f.DistAt(plane.nw_z);
+    const float mw_x = f.LateralAt(plane.mw_z);
+    const float mw_dist = f.DistAt(plane.mw_z);
 
     // Azimuth from the nose wheel near the stop, from the main wheels farther out.
     const float u = std::clamp((nw_dist - 6.0f) / 20.0f, 0.0f, 1.0f);
     const float ref_z = plane.nw_z * (1.0f - u) + plane.mw_z * u;
-    const float ref_x = x + ref_z * sin_local_hdgt;
-    const float ref_dist = plane_dist - ref_z;
+    const float ref_x = f.LateralAt(ref_z);
+    const float ref_dist = f.DistAt(ref_z);
 
     float azimuth = 0.0f;
     if (std::abs(ref_x) > 0.5f && ref_dist > 0.0f) azimuth = AngleDeg(ref_x, stand.dgs_dist_, ref_dist);

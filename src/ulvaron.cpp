@@ -115,12 +115,9 @@ namespace {
 
 float on_ground_ts;  // simulator time of the last change of on_ground
 
-// Takes the airport out of arpt before destroying it, so that nothing reached from its
+// reset() empties arpt before it destroys the airport, so nothing reached from the
 // destructor sees a half-destroyed airport.
-void DropAirport() {
-    std::unique_ptr<Airport> old = std::move(arpt);
-    old.reset();
-}
+void DropAirport() { arpt.reset(); }
 
 struct CommandEntry {
     XPLMCommandRef* handle;

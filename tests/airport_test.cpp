@@ -181,7 +181,7 @@ TEST_F(AirportTest, MarshallerStandsWithinSightOfThePilot) {
     auto first = Load();
     TakeLog();
     auto second = Load();
-    for (const std::string& line : TakeLog()) EXPECT_FALSE(line.starts_with("setting Marshaller PE")) << line;
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "setting Marshaller PE"), std::vector<std::string>{});
     EXPECT_NEAR(T::dgs_dist(T::stand(*second, 1)), 12.9f, 0.01);
     T::stand(*second, 1).CycleDgsType();
     EXPECT_NEAR(T::dgs_dist(T::stand(*second, 1)), 12.9f, 0.01);

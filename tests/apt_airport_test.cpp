@@ -30,14 +30,8 @@ std::string TableSummary() {
     return out;
 }
 
-class AptParser : public ::testing::Test {
+class AptParser : public FreshAirportTable {
   protected:
-    void SetUp() override {
-        ResetAirportTable();
-        TakeLog();
-    }
-    void TearDown() override { ResetAirportTable(); }
-
     // Parses `text` as one apt.dat file; returns the parser's result.
     bool Parse(const std::string& text, bool ignore = false) {
         file_ = dir_.Write("apt.dat", text);

@@ -61,14 +61,7 @@ TEST(SceneryPacks, MissingFileGivesAnEmptyListAndOneLine) {
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"Can't open '" + root.path() + "/" + kIniPath + "'"});
 }
 
-class Collect : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ResetAirportTable();
-        TakeLog();
-    }
-    void TearDown() override { ResetAirportTable(); }
-};
+using Collect = FreshAirportTable;
 
 // The served stands of `id`, "-" when it is not served.
 std::string ServedStands(const std::string& id) {
@@ -106,11 +99,8 @@ TEST_F(Collect, ReadsPacksInPriorityOrderThenTheGlobalAirports) {
         EXPECT_EQ(ServedStands(c.id), c.stands);
     }
 
-    std::vector<std::string> processed;
-    for (const std::string& line : log)
-        if (line.starts_with("Processing '")) processed.push_back(line);
     const std::string packs = root + "Custom Scenery/";
-    EXPECT_EQ(processed, (std::vector<std::string>{
+    EXPECT_EQ(LinesStartingWith(log, "Processing '"), (std::vector<std::string>{
                              "Processing '" + packs + "A First/Earth nav data/apt.dat'",
                              "Processing '" + packs + "B No Tower/Earth nav data/apt.dat'",
                              "Processing '" + packs + "C No Ulvaron/Earth nav data/apt.dat'",

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -23,13 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// XTST at 50N 8E: A1 with a jetway (a VDGS) at the local origin, heading north; B1 without.
-const char* const kGlobalAirports =
-    "I\n1100 Version\n\n"
-    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
-    "1300 50.0 8.0 0.0 gate jets A1\n1300 50.0 8.001 0.0 gate jets B1\n"
-    "1500 49.9999 8.0 0.0 3 1 0 5 0\n";
-
 const char* const kUserCfg =
     "# type, dgs_dist, stand_name\n# type = M or V, dgs_dist = dist from parking pos in m\n"
     "V,  20.0, A1\nM,  25.0, B1\n";
@@ -39,15 +31,10 @@ class FaultTest : public ::testing::Test {
     // A fresh world and simulator root, for each case of a table too.
     void SetUp() override {
         root_ = std::make_unique<TempDir>();
-        sim::ResetWorld();
-        sim::SetSystemRoot(root_->path());
-        WriteSimulatorRoot(*root_, kGlobalAirports);
+        SetUpPluginRoot(*root_, kTestFieldAptDat);
         root_->Write("Output/Ulvaron/XTST.cfg", kUserCfg);
         sim::AddNavAirport("XTST", 50.0, 8.0);
-        sim::SetReferencePoint(50.0, 8.0);
         sim::SetInt("sim/version/xplane_internal_version", 120000);
-        sim::SetBytes("sim/aircraft/view/acf_ICAO", std::string("A320") + std::string(36, '\0'));
-        sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-11.0f, 1.5f});
         root_->Write("Aircraft/A320/A320.acf", "I\n1200 version\nACF\nP acf/_pe_xyz/1 12.5\n");
         sim::SetAircraftModel(root_->path() + "Aircraft/A320/A320.acf");
         TakeLog();
@@ -75,13 +62,7 @@ class FaultTest : public ::testing::Test {
             SCOPED_TRACE(what);
             EXPECT_NO_THROW(body());
         };
-        step("aircraft load", [&] {
-            sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 1000.0f);
-            sim::SetFloat("sim/flightmodel/position/latitude", 50.0f);
-            sim::SetFloat("sim/flightmodel/position/longitude", 8.0f);
-            sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
-            plugin.ReceiveMessage(102, 0);
-        });
+        step("aircraft load", [&] { SendPlaneLoaded(plugin, true); });
         step("landing, 39 m before A1", [&] {
             sim::SetFloat("sim/flightmodel/position/local_z", 50.0f);
             sim::RunFor(16.0f);
@@ -144,8 +125,7 @@ void ExpectUnchangedOrComplete(const std::string& path) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(fs::is_regular_file(path + ".tmp"));  // a folder put there stays
     if (!fs::is_regular_file(path)) return;  // a folder in its place stays a folder
-    std::ifstream file(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFile(path);
     if (text == kUserCfg) return;
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
@@ -159,19 +139,13 @@ void ExpectUnchangedOrComplete(const std::string& path) {
     EXPECT_TRUE(rows[3].ends_with(", B1")) << rows[3];
 }
 
-int Count(const std::vector<std::string>& log, const std::string& text) {
-    int n = 0;
-    for (const std::string& line : log) n += line.find(text) != std::string::npos;
-    return n;
-}
-
 TEST_F(FaultTest, WithoutAFaultTheLifeDocksAndWritesTheStandFile) {
     std::vector<std::string> log = Life();
-    EXPECT_EQ(Count(log, "fatal error"), 0);
-    EXPECT_EQ(Count(log, "state transition GOOD -> PARKED"), 1);
+    EXPECT_EQ(LinesWith(log, "fatal error"), std::vector<std::string>{});
+    EXPECT_EQ(LinesWith(log, "state transition GOOD -> PARKED").size(), 1u);
     EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), 1);
-    EXPECT_EQ(Count(log, "cmd toggle_ui"), 1);
-    EXPECT_EQ(Count(log, "cfg written to '" + UserCfg() + "'"), 1);
+    EXPECT_EQ(LinesWith(log, "cmd toggle_ui").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "cfg written to '" + UserCfg() + "'").size(), 1u);
     ExpectUnchangedOrComplete(UserCfg());
     EXPECT_EQ(sim::Instances().size(), 0u);
     EXPECT_EQ(sim::ActiveFlightLoops(), 0);
@@ -195,8 +169,8 @@ TEST_F(FaultTest, AThrowingCallIsOneFatalError) {
         SetUp();
         sim::ThrowOnNextCall(function);
         std::vector<std::string> log = Life();
-        EXPECT_EQ(Count(log, "fatal error"), 1);
-        EXPECT_EQ(Count(log, std::string("fatal error: 'injected fault in ") + function + "'"), 1);
+        EXPECT_EQ(LinesWith(log, "fatal error").size(), 1u);
+        EXPECT_EQ(LinesWith(log, std::string("fatal error: 'injected fault in ") + function + "'").size(), 1u);
         ExpectUnchangedOrComplete(UserCfg());
         EXPECT_EQ(sim::ActiveFlightLoops(), 0);
     }
@@ -251,8 +225,8 @@ TEST_F(FaultTest, AFailureGivesItsLogLine) {
         SetUp();
         c.arm(*root_);
         std::vector<std::string> log = Life();
-        EXPECT_EQ(Count(log, "fatal error"), 0);
-        for (const std::string& line : c.lines) EXPECT_EQ(Count(log, line), 1) << line;
+        EXPECT_EQ(LinesWith(log, "fatal error"), std::vector<std::string>{});
+        for (const std::string& line : c.lines) EXPECT_EQ(LinesWith(log, line).size(), 1u) << line;
         ExpectUnchangedOrComplete(UserCfg());
         EXPECT_EQ(sim::ActiveFlightLoops(), 0);
         EXPECT_EQ(sim::Instances().size(), 0u);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "airport.h"
+#include "airport_testing.h"
 #include "apt_airport.h"
 #include "apt_airport_testing.h"
 #include "plane.h"
@@ -114,14 +115,17 @@ TEST_F(HostileInput, ARenamedIdWithAPathSeparatorNamesNoFile) {
         ParseApt(kField + "1302 icao_code "s + id + "\n1300 50 8 0 gate jets A1\n");
         std::unique_ptr<Airport> a = Airport::LoadAirport(id);
         ASSERT_NE(a, nullptr);
+        a->SetSelectedStand(0);
+        a->FindNearestStand();
+        ASSERT_EQ(AirportTestAccess::active_stand(*a), 0);
         a->SetDgsType(kVDGS);  // a change that would be written
+        EXPECT_TRUE(AirportTestAccess::user_cfg_changed(*a));
         a.reset();
         std::vector<std::string> log = TakeLog();
-        int lines = 0;
-        for (const std::string& line : log)
-            lines += line == "airport id '"s + id + "' can't name a file: no stand configuration is read or written";
-        EXPECT_EQ(lines, 1);
-        for (const std::string& line : log) EXPECT_EQ(line.find("cfg written"), std::string::npos) << line;
+        const std::string no_file =
+            "airport id '"s + id + "' can't name a file: no stand configuration is read or written";
+        EXPECT_EQ(LinesStartingWith(log, no_file), std::vector<std::string>{no_file});
+        EXPECT_EQ(LinesWith(log, "cfg written"), std::vector<std::string>{});
     }
 }
 

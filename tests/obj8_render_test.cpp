@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "obj8_render.h"
+#include "test_support.h"
 
 namespace {
 
@@ -82,6 +83,21 @@ TEST(Obj8Render, WritesThePngAndReportsAMissingObject) {
     EXPECT_EQ(back.height, 240);
     EXPECT_FALSE(obj8::RenderObjectPng(Resource("Nothing.obj"), values, obj8::View::kFront, 120, 240, png, error));
     EXPECT_NE(error.find("Nothing.obj"), std::string::npos) << error;
+}
+
+TEST(Obj8Render, DrawsWhatABrokenIndexTableAllows) {
+    // One good triangle, one naming a vertex that does not exist, and a batch running past
+    // the table: the fitted view is drawn from the good one.
+    TempDir dir;
+    const std::string obj = dir.Write("broken.obj",
+                                      "I\n800\nOBJ\n\nPOINT_COUNTS 3 0 0 6\n"
+                                      "VT 0 0 0 0 0 1 0 0\nVT 1 0 0 0 0 1 1 0\nVT 0 1 0 0 0 1 0 1\n"
+                                      "IDX 0\nIDX 1\nIDX 2\nIDX 0\nIDX 1\nIDX 7\nTRIS 0 12\n");
+    obj8::Image image;
+    std::string error;
+    const float values[10] = {};
+    ASSERT_TRUE(obj8::RenderObject(obj, values, obj8::View::kFront, 60, 60, image, error)) << error;
+    EXPECT_EQ(image.width, 60);
 }
 
 }  // namespace

@@ -94,16 +94,12 @@ TEST_F(PlaneTest, ExceptionFilesListNormalisedDesignators) {
             EXPECT_EQ(engine_file ? plane.use_engine_running : plane.dont_connect_jetway, c.listed);
             EXPECT_FALSE(engine_file ? plane.dont_connect_jetway : plane.use_engine_running);
 
-            std::vector<std::string> about_listed, about_missing;
-            for (const std::string& line : TakeLog()) {
-                if (line.find(listed_in) != std::string::npos) about_listed.push_back(line);
-                if (line.find(missing) != std::string::npos) about_missing.push_back(line);
-            }
+            const std::vector<std::string> log = TakeLog();
             std::vector<std::string> expected = {"check whether acf '" + plane.icao +
                                                  "' is in exception file " + listed_in};
             if (c.listed) expected.push_back("found acf " + plane.icao + " in " + listed_in);
-            EXPECT_EQ(about_listed, expected);
-            EXPECT_EQ(about_missing, std::vector<std::string>{"Can't open '" + missing + "'"});
+            EXPECT_EQ(LinesWith(log, listed_in), expected);
+            EXPECT_EQ(LinesWith(log, missing), std::vector<std::string>{"Can't open '" + missing + "'"});
         }
         std::remove(listed_in.c_str());
     }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,27 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// XTST at 50N 8E: stand A1 with a jetway (a VDGS), B1 without (a marshaller). XTWO 11 km north.
-const char* const kGlobalAirports =
-    "I\n1100 Version\n\n"
-    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
-    "1300 50.0 8.0 0.0 gate jets A1\n1300 50.0 8.001 0.0 gate jets B1\n"
-    "1500 49.9999 8.0 0.0 3 1 0 5 0\n"
-    "1 0 0 0 XTWO Second Field\n54 118100 TWR\n1300 50.1 8.0 0.0 gate jets C1\n";
+// The test field, and XTWO 11 km north of it.
+const std::string kGlobalAirports =
+    std::string(kTestFieldAptDat) + "1 0 0 0 XTWO Second Field\n54 118100 TWR\n1300 50.1 8.0 0.0 gate jets C1\n";
 
 class LoadedPlugin : public ::testing::Test {
   protected:
     void SetUp() override {
-        sim::ResetWorld();
-        sim::SetSystemRoot(root_.path());
-        WriteSimulatorRoot(root_, kGlobalAirports);
+        SetUpPluginRoot(root_, kGlobalAirports);
         if (with_nav_airports_) {
             sim::AddNavAirport("XTST", 50.0, 8.0);
             sim::AddNavAirport("XTWO", 50.1, 8.0);
         }
-        sim::SetReferencePoint(50.0, 8.0);
-        sim::SetBytes("sim/aircraft/view/acf_ICAO", std::string("A320") + std::string(36, '\0'));
-        sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-11.0f, 1.5f});
         TakeLog();
     }
     void TearDown() override {
@@ -66,11 +57,7 @@ class LoadedPlugin : public ::testing::Test {
 
     // The aircraft on the ground (or not) at `lat`, `lon`, then the plane-loaded message.
     void Aircraft(bool on_ground, double lat = 50.0, double lon = 8.0) {
-        sim::SetFloat("sim/flightmodel/forces/fnrml_gear", on_ground ? 1000.0f : 0.0f);
-        sim::SetFloat("sim/flightmodel/position/latitude", float(lat));
-        sim::SetFloat("sim/flightmodel/position/longitude", float(lon));
-        sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
-        plugin_->ReceiveMessage(102, 0);
+        SendPlaneLoaded(*plugin_, on_ground, lat, lon);
         TakeLog();
     }
 
@@ -86,14 +73,6 @@ class LoadedPlugin : public ::testing::Test {
         TakeLog();
     }
 
-    // The log lines (without prefix) that contain `text`.
-    static std::vector<std::string> Lines(const std::vector<std::string>& log, const std::string& text) {
-        std::vector<std::string> found;
-        for (const std::string& line : log)
-            if (line.find(text) != std::string::npos) found.push_back(line);
-        return found;
-    }
-
     TempDir root_;
     std::unique_ptr<sim::PluginBinary> plugin_;
     bool enabled_ = false;
@@ -102,16 +81,11 @@ class LoadedPlugin : public ::testing::Test {
 };
 
 TEST(PluginExports, OnlyTheEntryPoints) {
-    FILE* nm = popen(("nm -D --defined-only '" + std::string(ULVARON_PLUGIN_BINARY) + "'").c_str(), "r");
-    ASSERT_NE(nm, nullptr);
+    int status = 0;
+    std::istringstream out(RunCommand("nm -D --defined-only '" + std::string(ULVARON_PLUGIN_BINARY) + "'", status));
+    ASSERT_EQ(status, 0);
     std::set<std::string> names;
-    char line[512];
-    while (std::fgets(line, sizeof line, nm)) {
-        std::string text(line);
-        text.erase(text.find_last_not_of("\n") + 1);
-        names.insert(text.substr(text.rfind(' ') + 1));
-    }
-    ASSERT_EQ(pclose(nm), 0);
+    for (std::string line; std::getline(out, line);) names.insert(line.substr(line.rfind(' ') + 1));
     EXPECT_EQ(names, (std::set<std::string>{"XPCreateListBox", "XPluginDisable", "XPluginEnable",
                                             "XPluginReceiveMessage", "XPluginStart", "XPluginStop"}));
 }
@@ -134,7 +108,7 @@ TEST_F(LoadedPlugin, StartsWithItsIdentityAndTheObjectsOfTheVersion) {
         EXPECT_EQ(Load(c.version), c.started);
         const std::vector<std::string>& log = log_;
         EXPECT_EQ(log.front(), "startup v3.0.0");
-        EXPECT_EQ(Lines(log, "XP11 detected").size(), c.xp11_line ? 1u : 0u);
+        EXPECT_EQ(LinesWith(log, "XP11 detected").size(), c.xp11_line ? 1u : 0u);
         if (!c.started) {
             EXPECT_EQ(log.back(), "error loading obj: " + root_.path() +
                                       "Resources/plugins/Ulvaron//resources/SafedockT2-6m-pole.obj");
@@ -183,9 +157,9 @@ TEST_F(LoadedPlugin, PlaneLoadedOnlyForTheUsersAircraft) {
     ASSERT_EQ(Load(), 1);
     plugin_->ReceiveMessage(102, 1);
     plugin_->ReceiveMessage(101, 0);
-    EXPECT_TRUE(Lines(TakeLog(), "plane loaded:").empty());
+    EXPECT_TRUE(LinesWith(TakeLog(), "plane loaded:").empty());
     plugin_->ReceiveMessage(102, 0);
-    EXPECT_EQ(Lines(TakeLog(), "plane loaded:").size(), 1u);
+    EXPECT_EQ(LinesWith(TakeLog(), "plane loaded:").size(), 1u);
 }
 
 TEST_F(LoadedPlugin, GroundDetectionWithItsDeadTime) {
@@ -238,7 +212,7 @@ TEST_F(LoadedPlugin, GroundChangesComeTenSecondsAfterTheLastOne) {
     sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 1000.0f);
     sim::RunFor(2.5f);
     EXPECT_EQ(Dataref("Ulvaron/on_ground"), 1);
-    EXPECT_EQ(Lines(TakeLog(), "transition to on_ground").size(), 3u);
+    EXPECT_EQ(LinesWith(TakeLog(), "transition to on_ground").size(), 3u);
 }
 
 TEST_F(LoadedPlugin, LandingActivatesInAutomaticModeOnlyAndTakeOffDropsTheAirport) {
@@ -246,15 +220,15 @@ TEST_F(LoadedPlugin, LandingActivatesInAutomaticModeOnlyAndTakeOffDropsTheAirpor
     Aircraft(true);
     sim::RunFor(12.5f);
     std::vector<std::string> log = TakeLog();
-    EXPECT_EQ(Lines(log, "transition to on_ground: 1").size(), 1u);
-    EXPECT_EQ(Lines(log, "now on airport: XTST").size(), 1u);
-    EXPECT_EQ(Lines(log, "airport loaded: 'XTST', new state: ACTIVE").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "transition to on_ground: 1").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "now on airport: XTST").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "airport loaded: 'XTST', new state: ACTIVE").size(), 1u);
 
     sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 0.0f);
     sim::RunFor(12.0f);  // 10 s after the landing
     log = TakeLog();
-    EXPECT_EQ(Lines(log, "transition to on_ground: 0").size(), 1u);
-    EXPECT_EQ(Lines(log, "Airport 'XTST' destructed").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "transition to on_ground: 0").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "Airport 'XTST' destructed").size(), 1u);
 
     TearDown();
     SetUp();
@@ -263,10 +237,10 @@ TEST_F(LoadedPlugin, LandingActivatesInAutomaticModeOnlyAndTakeOffDropsTheAirpor
     Aircraft(true);
     sim::RunFor(12.5f);
     log = TakeLog();
-    EXPECT_EQ(Lines(log, "transition to on_ground: 1").size(), 1u);
-    EXPECT_TRUE(Lines(log, "now on airport").empty());
+    EXPECT_EQ(LinesWith(log, "transition to on_ground: 1").size(), 1u);
+    EXPECT_TRUE(LinesWith(log, "now on airport").empty());
     XPLMCommandOnce(XPLMFindCommand("Ulvaron/activate"));
-    EXPECT_EQ(Lines(TakeLog(), "airport loaded: 'XTST', new state: ACTIVE").size(), 1u);
+    EXPECT_EQ(LinesWith(TakeLog(), "airport loaded: 'XTST', new state: ACTIVE").size(), 1u);
 }
 
 TEST_F(LoadedPlugin, ActivationCases) {
@@ -282,12 +256,12 @@ TEST_F(LoadedPlugin, ActivationCases) {
     Land();
     sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
     XPLMCommandOnce(activate);
-    EXPECT_EQ(Lines(TakeLog(), "airport loaded: 'XTST', new state: INACTIVE").size(), 1u);
+    EXPECT_EQ(LinesWith(TakeLog(), "airport loaded: 'XTST', new state: INACTIVE").size(), 1u);
     XPLMCommandOnce(activate);
     std::vector<std::string> log = TakeLog();
-    EXPECT_EQ(Lines(log, "now on airport: XTST").size(), 1u);
-    EXPECT_TRUE(Lines(log, "constructed").empty());
-    EXPECT_EQ(Lines(log, "airport loaded: 'XTST', new state: INACTIVE").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "now on airport: XTST").size(), 1u);
+    EXPECT_TRUE(LinesWith(log, "constructed").empty());
+    EXPECT_EQ(LinesWith(log, "airport loaded: 'XTST', new state: INACTIVE").size(), 1u);
 
     // Another airport: the new one is built before the old one goes.
     sim::SetFloat("sim/flightmodel/position/latitude", 50.1f);
@@ -302,7 +276,7 @@ TEST_F(LoadedPlugin, ActivationCases) {
     // Active: a further activation does nothing at all.
     sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
     XPLMCommandOnce(activate);
-    EXPECT_EQ(Lines(TakeLog(), "airport loaded: 'XTWO', new state: ACTIVE").size(), 1u);
+    EXPECT_EQ(LinesWith(TakeLog(), "airport loaded: 'XTWO', new state: ACTIVE").size(), 1u);
     XPLMCommandOnce(activate);
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"cmd manually_activate"});
 }
@@ -326,8 +300,8 @@ TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
     sim::RunFrames(5);
     sim::ReleaseCommand("Ulvaron/toggle_ui");
     std::vector<std::string> log = TakeLog();
-    EXPECT_EQ(Lines(log, "cmd toggle_ui").size(), 1u);
-    EXPECT_EQ(Lines(log, "toggle_ui called").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "cmd toggle_ui").size(), 1u);
+    EXPECT_EQ(LinesWith(log, "toggle_ui called").size(), 1u);
 
     EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
     EXPECT_EQ(sim::MenuItems("Ulvaron"),
@@ -383,7 +357,7 @@ TEST_F(LoadedPlugin, AnExceptionStopsThePluginForGood) {
     EXPECT_EQ(plugin_->Enable(), 0);
     enabled_ = false;
     std::vector<std::string> log = TakeLog();
-    EXPECT_TRUE(Lines(log, "plane loaded").empty());
+    EXPECT_TRUE(LinesWith(log, "plane loaded").empty());
 }
 
 TEST_F(LoadedPlugin, AnExceptionInACommandIsContainedToo) {
@@ -393,7 +367,7 @@ TEST_F(LoadedPlugin, AnExceptionInACommandIsContainedToo) {
     TakeLog();
     sim::ThrowOnNextCall("XPLMGetDataf");
     XPLMCommandOnce(XPLMFindCommand("Ulvaron/activate"));
-    EXPECT_EQ(Lines(TakeLog(), "fatal error: 'injected fault in XPLMGetDataf'").size(), 1u);
+    EXPECT_EQ(LinesWith(TakeLog(), "fatal error: 'injected fault in XPLMGetDataf'").size(), 1u);
     sim::RunFor(3.0f);
     EXPECT_EQ(sim::ActiveFlightLoops(), 0);
 }

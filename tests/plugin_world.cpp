@@ -1,8 +1,6 @@
 #include "plugin_world.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "XPLMGraphics.h"
 #include "apt_airport_testing.h"
@@ -32,10 +30,4 @@ void PluginWorld::PlaceAircraft(double lat, double lon, float hdgt, float latera
     sim::SetFloat("sim/flightmodel/position/local_x", static_cast<float>(sx) + c * x - s * plane_dist);
     sim::SetFloat("sim/flightmodel/position/local_z", static_cast<float>(sz) + s * x + c * plane_dist);
     sim::SetFloat("sim/flightmodel2/position/true_psi", hdgt + local_hdgt);
-}
-
-std::string PluginWorld::ReadFile(const std::string& path) const {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
 }

@@ -24,7 +24,5 @@ class PluginWorld : public ::testing::Test {
     void PlaceAircraft(double lat, double lon, float hdgt, float lateral, float nose_dist,
                        float local_hdgt = 0.0f);
 
-    std::string ReadFile(const std::string& path) const;
-
     TempDir root_;
 };

@@ -19,15 +19,13 @@ namespace fs = std::filesystem;
 
 const std::string kData = ULVARON_SHARED_DATA_DIR;
 
-class RealData : public ::testing::Test {
+class RealData : public FreshAirportTable {
   protected:
     void SetUp() override {
         if (!fs::exists(kData + "/global/apt.dat.gz"))
             GTEST_SKIP() << "the real data folder " << kData << " is not here";
-        ResetAirportTable();
-        TakeLog();
+        FreshAirportTable::SetUp();
     }
-    void TearDown() override { ResetAirportTable(); }
 
     // A root in the build tree whose only scenery is the global airports file.
     static std::string GlobalOnlyRoot() {

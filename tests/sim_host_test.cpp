@@ -1,8 +1,6 @@
 // The substitute host's simulator root and log.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "XPLMUtilities.h"
@@ -33,9 +31,7 @@ TEST(SimHost, DebugStringsBecomeLinesInMemoryAndInLogTxt) {
     XPLMDebugString("ee\n");
     EXPECT_EQ(sim::LogLines().back(), "three");
     sim::ClearLog();
-    std::ostringstream file;
-    file << std::ifstream(dir.path() + "Log.txt").rdbuf();
-    EXPECT_EQ(file.str(), "Ulvaron: one\ntwo\nthree\n");
+    EXPECT_EQ(ReadFile(dir.path() + "Log.txt"), "Ulvaron: one\ntwo\nthree\n");
 }
 
 }  // namespace

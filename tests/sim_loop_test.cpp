@@ -24,19 +24,6 @@
 
 namespace {
 
-// Every test starts from a fresh world and leaves one behind for the next.
-class FreshWorld : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        sim::ResetWorld();
-        sim::ClearLog();
-    }
-    void TearDown() override {
-        sim::ResetWorld();
-        sim::ClearLog();
-    }
-};
-
 // A flight loop that records its calls: the arguments, and its name in a shared journal.
 struct Loop {
     Loop() = default;
@@ -570,11 +557,7 @@ TEST_F(SimFeatures, RecordTheLastSettingUntilReset) {
 
 using SimFaults = FreshWorld;
 
-bool AnyHostReport(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines)
-        if (line.starts_with("[sim]")) return true;
-    return false;
-}
+bool AnyHostReport(const std::vector<std::string>& lines) { return !LinesStartingWith(lines, "[sim]").empty(); }
 
 TEST_F(SimFaults, AnArmedFunctionThrowsOnceOutToItsCallerAndDoesNothing) {
     XPLMProbeRef probe = XPLMCreateProbe(xplm_ProbeY);

@@ -18,13 +18,6 @@
 
 namespace {
 
-// Every test starts from a fresh world and leaves one behind for the next.
-class FreshWorld : public ::testing::Test {
-  protected:
-    void SetUp() override { sim::ResetWorld(); }
-    void TearDown() override { sim::ResetWorld(); }
-};
-
 XPLMDataRef Ref(const char* name) { return XPLMFindDataRef(name); }
 
 // --- The simulator's typed datarefs -----------------------------------------------------

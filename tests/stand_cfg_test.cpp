@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,13 +98,6 @@ class StandCfgTest : public PluginWorld {
             if (line.starts_with("Loading config") || line.starts_with("invalid line") ||
                 line.starts_with("found in config"))
                 lines.push_back(line);
-        return lines;
-    }
-
-    static std::vector<std::string> Lines(const std::vector<std::string>& log, const char* start) {
-        std::vector<std::string> lines;
-        for (const std::string& line : log)
-            if (line.starts_with(start)) lines.push_back(line);
         return lines;
     }
 
@@ -350,13 +342,15 @@ TEST_F(StandCfgWriterTest, ChangedAirportWritesAtEveryReturnToInactive) {
     a->DgsMoveCloser();
     TakeLog();
     a->ResetState(Airport::INACTIVE);
-    EXPECT_EQ(Lines(TakeLog(), "cfg written"), std::vector<std::string>{"cfg written to '" + UserFile() + "'"});
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "cfg written"),
+              std::vector<std::string>{"cfg written to '" + UserFile() + "'"});
     const std::string written = ReadFile(UserFile());
 
     Put(UserFile(), nullptr);
     a->ResetState(Airport::ACTIVE);
     a->ResetState(Airport::INACTIVE);  // nothing new, but the airport has been changed
-    EXPECT_EQ(Lines(TakeLog(), "cfg written"), std::vector<std::string>{"cfg written to '" + UserFile() + "'"});
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "cfg written"),
+              std::vector<std::string>{"cfg written to '" + UserFile() + "'"});
     EXPECT_EQ(ReadFile(UserFile()), written);
 
     // What was written is what the next airport starts from.
@@ -394,8 +388,8 @@ TEST_F(StandCfgWriterTest, UnchangedAirportNeverWrites) {
             EXPECT_EQ(ReadFile(SysFile()), c.sys);
         }
         std::vector<std::string> log = TakeLog();
-        EXPECT_TRUE(Lines(log, "cfg written").empty());
-        EXPECT_TRUE(Lines(log, "Can't").empty());
+        EXPECT_TRUE(LinesStartingWith(log, "cfg written").empty());
+        EXPECT_TRUE(LinesStartingWith(log, "Can't").empty());
     }
     EXPECT_EQ(DirEntries(user_cfg_dir), std::vector<std::string>{});
 }
@@ -409,8 +403,7 @@ std::map<std::string, std::string> Tree(const std::string& root) {
         if (entry.is_directory()) {
             tree[rel] = "/";
         } else {
-            std::ifstream file(entry.path(), std::ios::binary);
-            tree[rel] = std::string(std::istreambuf_iterator<char>(file), {});
+            tree[rel] = ReadFile(entry.path().string());
         }
     }
     return tree;
@@ -435,10 +428,10 @@ TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
         auto a = Load(id);
         ASSERT_NE(a, nullptr);
         std::vector<std::string> log = TakeLog();
-        EXPECT_EQ(Lines(log, "airport id"),
+        EXPECT_EQ(LinesStartingWith(log, "airport id"),
                   std::vector<std::string>{"airport id '" + id +
                                            "' can't name a file: no stand configuration is read or written"});
-        EXPECT_TRUE(Lines(log, "Loading config").empty());
+        EXPECT_TRUE(LinesStartingWith(log, "Loading config").empty());
         EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), kMarshaller);
         EXPECT_EQ(T::dgs_dist(T::stand(*a, 0)), 25.0f);
 
@@ -448,9 +441,9 @@ TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
         a->ResetState(Airport::INACTIVE);
         a.reset();
         log = TakeLog();
-        EXPECT_TRUE(Lines(log, "airport id").empty());
-        EXPECT_TRUE(Lines(log, "cfg written").empty());
-        EXPECT_TRUE(Lines(log, "Can't").empty());
+        EXPECT_TRUE(LinesStartingWith(log, "airport id").empty());
+        EXPECT_TRUE(LinesStartingWith(log, "cfg written").empty());
+        EXPECT_TRUE(LinesStartingWith(log, "Can't").empty());
         EXPECT_EQ(Tree(root_.path()), before);
     }
 }
@@ -469,8 +462,9 @@ TEST_F(StandCfgWriterTest, FailedWriteKeepsThePreviousFile) {
 
     a->ResetState(Airport::INACTIVE);
     std::vector<std::string> log = TakeLog();
-    EXPECT_EQ(Lines(log, "Can't create"), std::vector<std::string>{"Can't create '" + UserFile() + "'"});
-    EXPECT_TRUE(Lines(log, "cfg written").empty());
+    EXPECT_EQ(LinesStartingWith(log, "Can't create"),
+              std::vector<std::string>{"Can't create '" + UserFile() + "'"});
+    EXPECT_TRUE(LinesStartingWith(log, "cfg written").empty());
     EXPECT_EQ(ReadFile(UserFile()), old);
 
     // The next flush tries again.

@@ -59,6 +59,15 @@ class Docking : public PluginWorld {
         return airport_->StateMachine();
     }
 
+    // Drives stand `stand` to TRACK with the nose wheel `nose_dist` out: `steps` steps of
+    // 0.2 s from 10 s. The time reached, for the test to continue from.
+    float Approach(int stand, float nose_dist, int steps = 3) {
+        At(stand, nose_dist);
+        float t = 10;
+        for (int k = 0; k < steps; ++k) Step(t += 0.2f);
+        return t;
+    }
+
     // What stand `stand` shows: its post's values, or the marshaller's.
     V Shown(int stand) {
         XPLMInstanceRef post = T::vdgs_inst(T::stand(*airport_, stand));
@@ -142,10 +151,7 @@ TEST_F(Docking, AnArrivalFromEngagedToDone) {
     EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), 1);
     EXPECT_FLOAT_EQ(Step(t + 6), 2.0f);
 
-    std::vector<std::string> transitions;
-    for (const std::string& line : TakeLog())
-        if (line.starts_with("state transition")) transitions.push_back(line);
-    EXPECT_EQ(transitions, (std::vector<std::string>{
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "state transition"), (std::vector<std::string>{
                                "state transition ENGAGED -> TRACK, beacon: 1",
                                "state transition TRACK -> GOOD, beacon: 1",
                                "state transition GOOD -> PARKED, beacon: 1",
@@ -153,7 +159,6 @@ TEST_F(Docking, AnArrivalFromEngagedToDone) {
                            }));
 }
 
-// Drives stand `stand` to TRACK with the nose wheel `nose_dist` out; time continues from `t`.
 struct Road {
     const char* what;
     int stand;
@@ -205,9 +210,7 @@ TEST_F(Docking, SideRoads) {
 }
 
 TEST_F(Docking, OvershootShowsTooFarAndResetsOnceTheBeaconIsOff) {
-    At(0, 20);
-    float t = 10;
-    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    float t = Approach(0, 20);
     ASSERT_EQ(airport_->state(), Airport::TRACK);
     At(0, -0.8f);
     Step(t += 0.2f);
@@ -226,9 +229,7 @@ TEST_F(Docking, OvershootShowsTooFarAndResetsOnceTheBeaconIsOff) {
 }
 
 TEST_F(Docking, LeavingTheStopWindowComesBeforeTheBeacon) {
-    At(0, 20);
-    float t = 10;
-    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    float t = Approach(0, 20);
     At(0, 0);
     Step(t += 0.2f);
     ASSERT_EQ(airport_->state(), Airport::GOOD);
@@ -255,9 +256,7 @@ TEST_F(Docking, APickedVdgsStandGreetsAtOnceAPickedMarshallerStandWaits) {
 }
 
 TEST_F(Docking, TheMarshallerStartsItsLastSixMetresAtABlink) {
-    At(1, 30);
-    float t = 10;
-    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    float t = Approach(1, 30);
     ASSERT_EQ(airport_->state(), Airport::TRACK);
     At(1, 7);
     Step(t += 0.2f);
@@ -273,9 +272,7 @@ TEST_F(Docking, TheMarshallerStartsItsLastSixMetresAtABlink) {
 
 TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
     plane.nw_z = plane.mw_z = 0.0f;  // the azimuth is then measured at the aircraft itself
-    At(0, 40);
-    float t = 10;
-    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    float t = Approach(0, 40);
     ASSERT_EQ(airport_->state(), Airport::TRACK);
 
     const float two_degrees = 47.5f * std::tan(2.0f * 0.017453292f);  // at 40 m from a 15 m post
@@ -308,9 +305,7 @@ TEST(QuantisedAzimuth, HalfStepsUpToTenDegrees) {
 }
 
 TEST_F(Docking, LogsGuidanceEveryTwoSecondsAzimuthLineFirst) {
-    At(0, 40);
-    float t = 10;
-    for (int k = 0; k < 3; ++k) Step(t += 0.2f);
+    float t = Approach(0, 40);
     TakeLog();
     Step(t += 2.1f);
     std::vector<std::string> log = TakeLog();
@@ -324,9 +319,7 @@ TEST_F(Docking, LogsGuidanceEveryTwoSecondsAzimuthLineFirst) {
 }
 
 TEST_F(Docking, ATrackingStepAllocatesNothing) {
-    At(0, 40);
-    float t = 10;
-    for (int k = 0; k < 4; ++k) Step(t += 0.2f);
+    float t = Approach(0, 40, 4);
     ASSERT_EQ(airport_->state(), Airport::TRACK);
     At(0, 39);
     long before = HeapAllocations();

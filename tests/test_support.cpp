@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
+#include "apt_airport_testing.h"
 #include "sim_host.h"
 
 namespace fs = std::filesystem;
@@ -47,12 +49,43 @@ void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat) 
                       fs::copy_options::overwrite_existing);
 }
 
+void SetUpPluginRoot(const TempDir& root, const std::string& global_apt_dat) {
+    sim::ResetWorld();
+    sim::SetSystemRoot(root.path());
+    WriteSimulatorRoot(root, global_apt_dat);
+    sim::SetReferencePoint(50.0, 8.0);
+    sim::SetBytes("sim/aircraft/view/acf_ICAO", std::string("A320") + std::string(36, '\0'));
+    sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-11.0f, 1.5f});
+}
+
+void SendPlaneLoaded(sim::PluginBinary& plugin, bool on_ground, double lat, double lon) {
+    sim::SetFloat("sim/flightmodel/forces/fnrml_gear", on_ground ? 1000.0f : 0.0f);
+    sim::SetFloat("sim/flightmodel/position/latitude", float(lat));
+    sim::SetFloat("sim/flightmodel/position/longitude", float(lon));
+    sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
+    plugin.ReceiveMessage(102, 0);
+}
+
 std::vector<std::string> TakeLog() {
     std::vector<std::string> lines;
     for (const std::string& line : sim::LogLines())
         lines.push_back(line.starts_with("Ulvaron: ") ? line.substr(9) : line);
     sim::ClearLog();
     return lines;
+}
+
+std::vector<std::string> LinesWith(const std::vector<std::string>& log, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : log)
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : log)
+        if (line.starts_with(prefix)) found.push_back(line);
+    return found;
 }
 
 std::string WithCrLf(const std::string& text) {
@@ -63,3 +96,39 @@ std::string WithCrLf(const std::string& text) {
     }
     return out;
 }
+
+std::string ReadFile(const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+std::string RunCommand(const std::string& command, int& status) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return {};
+    }
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    status = pclose(pipe);
+    return out;
+}
+
+void FreshWorld::SetUp() {
+    sim::ResetWorld();
+    sim::ClearLog();
+}
+
+void FreshWorld::TearDown() {
+    sim::ResetWorld();
+    sim::ClearLog();
+}
+
+void FreshAirportTable::SetUp() {
+    ResetAirportTable();
+    TakeLog();
+}
+
+void FreshAirportTable::TearDown() { ResetAirportTable(); }

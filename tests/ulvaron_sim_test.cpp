@@ -1,7 +1,6 @@
 // ulvaron-sim flying whole arrivals with the plugin binary, checked from its output.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,15 +10,9 @@
 
 namespace {
 
-// Runs ulvaron-sim with `args`; its standard output, and the exit status in `status`.
+// Runs ulvaron-sim with `args`; its output (standard error too), and the exit status in `status`.
 std::string RunSim(const std::string& args, int& status) {
-    std::string command = std::string("'") + ULVARON_SIM + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    status = pclose(pipe);
-    return out;
+    return RunCommand(std::string("'") + ULVARON_SIM + "' " + args + " 2>&1", status);
 }
 
 // The states the output reports, in order.

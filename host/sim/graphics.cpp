@@ -62,14 +62,7 @@ void XPLMDrawTranslucentDarkBox(int inLeft, int inTop, int inRight, int inBottom
 void XPLMDrawString(float* inColorRGB, int inXOffset, int inYOffset, const char* inChar,
                     int* /*inWordWrapWidth*/, XPLMFontID /*inFontID*/) {
     Guarded("XPLMDrawString", [&] {
-        if (!inChar) return;
-        DrawCall call;
-        call.kind = DrawCall::kString;
-        call.x = inXOffset;
-        call.y = inYOffset;
-        if (inColorRGB) std::copy_n(inColorRGB, 3, call.color);
-        call.text = inChar;
-        sim::internal::Record(call);
+        if (inChar) sim::internal::RecordString(inXOffset, inYOffset, inChar, inColorRGB);
     });
 }
 

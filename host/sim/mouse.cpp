@@ -19,11 +19,6 @@ XPWidgetID DeepestAt(XPWidgetID id, int x, int y) {
     return id;
 }
 
-XPWidgetID ParentOf(XPWidgetID id) {
-    const Widget* w = FindWidget(id);
-    return w ? w->parent : nullptr;
-}
-
 int Send(XPWidgetID id, XPWidgetMessage message, XPDispatchMode mode, XPMouseState_t mouse) {
     return sim::internal::Dispatch(id, message, mode, reinterpret_cast<std::intptr_t>(&mouse), 0);
 }
@@ -56,13 +51,10 @@ bool MouseDown(int x, int y) {
     world.mouse_y = y;
     XPWidgetID under = WidgetAt(x, y);
     world.mouse_target = under;
-    for (XPWidgetID at = under; at; at = ParentOf(at)) {
-        if (Send(at, xpMsg_MouseDown, xpMode_Direct, {x, y, 0, 0})) {
-            internal::TheWorld().mouse_target = at;
-            return true;
-        }
-    }
-    return false;
+    XPMouseState_t mouse{x, y, 0, 0};
+    XPWidgetID taker = internal::SendUpChain(under, xpMsg_MouseDown, reinterpret_cast<std::intptr_t>(&mouse), 0);
+    if (taker) world.mouse_target = taker;
+    return taker != nullptr;
 }
 
 bool MouseDrag(int x, int y) { return SendToPressed(xpMsg_MouseDrag, x, y); }

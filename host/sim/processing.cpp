@@ -136,7 +136,7 @@ void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, float inInter
         std::erase_if(world.flight_loops, [&](const FlightLoop& loop) {
             return loop.callback == inFlightLoop && loop.refcon == inRefcon;
         });
-        FlightLoop loop{++world.last_flight_loop_id, inFlightLoop, inRefcon};
+        FlightLoop loop{sim::internal::NextHandleNumber(), inFlightLoop, inRefcon};
         loop.last_call = world.clock.time;
         Schedule(loop, std::isnan(inInterval) ? 0.0f : inInterval);
         world.flight_loops.push_back(loop);

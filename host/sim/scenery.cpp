@@ -93,14 +93,8 @@ XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef inProbe, float inX, float /*inY
         });
         return xplm_ProbeHitTerrain;
     };
-    // Guarded's neutral 0 would read as a hit, so a failure here reports an error instead.
-    sim::internal::CheckFault("XPLMProbeTerrainXYZ");
-    try {
-        return probe();
-    } catch (...) {
-        sim::internal::ReportException("XPLMProbeTerrainXYZ");
-        return xplm_ProbeError;
-    }
+    // 0 would read as a hit, so a failure here reports an error.
+    return Guarded("XPLMProbeTerrainXYZ", probe, XPLMProbeResult(xplm_ProbeError));
 }
 
 namespace sim {

@@ -33,13 +33,7 @@ constexpr float kTitleColour[3] = {1.0f, 1.0f, 1.0f};
 constexpr float kTextColour[3] = {0.0f, 0.0f, 0.0f};
 
 void RecordText(const std::string& text, int x, int y, const float (&colour)[3] = kTextColour) {
-    DrawCall call;
-    call.kind = DrawCall::kString;
-    call.x = x;
-    call.y = y;
-    std::copy_n(colour, 3, call.color);
-    call.text = text;
-    sim::internal::Record(call);
+    sim::internal::RecordString(x, y, text, colour);
 }
 
 const XPMouseState_t* MouseOf(std::intptr_t param1) {
@@ -56,13 +50,8 @@ int MainWindow(XPWidgetMessage message, XPWidgetID id, std::intptr_t param1, std
     Widget* w = FindWidget(id);
     if (!w) return 0;
     if (message == xpMsg_Draw) {
-        DrawCall call;
-        call.kind = DrawCall::kWindow;
+        DrawCall call = sim::internal::WidgetCall(DrawCall::kWindow, *w);
         call.style = sim::kMainWindowStyle;
-        call.left = w->left;
-        call.top = w->top;
-        call.right = w->right;
-        call.bottom = w->bottom;
         sim::internal::Record(call);
         RecordText(w->descriptor, w->left + (w->right - w->left - TextWidth(w->descriptor)) / 2,
                    w->top - kTitleDrop, kTitleColour);
@@ -111,15 +100,10 @@ int Button(XPWidgetMessage message, XPWidgetID id, std::intptr_t param1, std::in
     std::intptr_t behaviour = sim::internal::GetProperty(id, xpProperty_ButtonBehavior, nullptr);
     std::intptr_t state = sim::internal::GetProperty(id, xpProperty_ButtonState, nullptr);
     if (message == xpMsg_Draw) {
-        DrawCall call;
-        call.kind = DrawCall::kButton;
+        DrawCall call = sim::internal::WidgetCall(DrawCall::kButton, *w);
         call.style = static_cast<int>(type);
         call.value = static_cast<int>(state);
         call.lit = w->pressed ? 1 : 0;
-        call.left = w->left;
-        call.top = w->top;
-        call.right = w->right;
-        call.bottom = w->bottom;
         sim::internal::Record(call);
         int x = type == xpPushButton
                     ? w->left + (w->right - w->left - TextWidth(w->descriptor)) / 2

@@ -1,6 +1,4 @@
 // The simulator root and the log that XPLMDebugString writes, in memory and in Log.txt.
-#include <algorithm>
-#include <cstring>
 #include <fstream>
 
 #include "XPLMUtilities.h"
@@ -65,11 +63,7 @@ void WriteLog(const char* inString) {
 
 void XPLMGetSystemPath(char* outSystemPath) {
     sim::internal::Guarded("XPLMGetSystemPath", [&] {
-        if (!outSystemPath) return;
-        // The simulator's buffer holds 512 characters.
-        std::size_t n = std::min<std::size_t>(system_root.size(), 511);
-        std::memcpy(outSystemPath, system_root.data(), n);
-        outSystemPath[n] = '\0';
+        sim::internal::CopyBounded(system_root, outSystemPath, 512);  // the simulator's buffer
     });
 }
 

@@ -82,15 +82,18 @@ XPWidgetID CreateWidget(int left, int top, int right, int bottom, bool visible,
     return id;
 }
 
+XPWidgetID SendUpChain(XPWidgetID id, XPWidgetMessage message, std::intptr_t param1, std::intptr_t param2) {
+    for (XPWidgetID at = id; at; at = ParentOf(at))
+        if (SendToWidget(at, message, param1, param2, false)) return at;
+    return nullptr;
+}
+
 int Dispatch(XPWidgetID id, XPWidgetMessage message, XPDispatchMode mode, std::intptr_t param1,
              std::intptr_t param2) {
     switch (mode) {
         case xpMode_Direct: return SendToWidget(id, message, param1, param2, false);
         case xpMode_DirectAllCallbacks: return SendToWidget(id, message, param1, param2, true);
-        case xpMode_UpChain:
-            for (XPWidgetID at = id; at; at = ParentOf(at))
-                if (SendToWidget(at, message, param1, param2, false)) return 1;
-            return 0;
+        case xpMode_UpChain: return SendUpChain(id, message, param1, param2) ? 1 : 0;
         case xpMode_Recursive: {
             const Widget* w = FindWidget(id);
             if (!w) return 0;
@@ -304,9 +307,7 @@ int XPGetWidgetDescriptor(XPWidgetID inWidget, char* outDescriptor, int inMaxDes
     return Guarded("XPGetWidgetDescriptor", [&] {
         const Widget* w = FindWidget(inWidget);
         std::string_view text = w ? std::string_view(w->descriptor) : std::string_view();
-        if (outDescriptor && inMaxDescLength > 0)
-            sim::internal::CopyBounded(text, outDescriptor,
-                                       static_cast<std::size_t>(inMaxDescLength));
+        sim::internal::CopyBounded(text, outDescriptor, static_cast<std::size_t>(std::max(inMaxDescLength, 0)));
         return static_cast<int>(text.size());
     });
 }

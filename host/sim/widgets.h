@@ -4,7 +4,10 @@
 // through; the API functions keep them inside with Guarded. Internal to host/sim.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "XPWidgetDefs.h"
 #include "sim_host.h"
@@ -27,6 +30,9 @@ XPWidgetID CreateWidget(int left, int top, int right, int bottom, bool visible,
 // The class function of a standard class id; other ids get one that takes no message.
 XPWidgetFunc_t StandardClass(int widget_class);
 
+// Sends a message to the widget, then to each parent in turn, until a function takes it;
+// the widget whose function took it, or null.
+XPWidgetID SendUpChain(XPWidgetID id, XPWidgetMessage message, std::intptr_t param1, std::intptr_t param2);
 // Sends a message as XPSendMessageToWidget does: 1 when a function took it, else 0.
 int Dispatch(XPWidgetID id, XPWidgetMessage message, XPDispatchMode mode, std::intptr_t param1,
              std::intptr_t param2);
@@ -53,5 +59,27 @@ inline bool Contains(const Widget& w, int x, int y) {
 }
 
 inline void Record(const DrawCall& call) { TheWorld().draw_calls.push_back(call); }
+
+// Records a string at x, y in `colour` (red, green, blue), black when it is null.
+inline void RecordString(int x, int y, std::string text, const float* colour) {
+    DrawCall call;
+    call.kind = DrawCall::kString;
+    call.x = x;
+    call.y = y;
+    if (colour) std::copy_n(colour, 3, call.color);
+    call.text = std::move(text);
+    Record(call);
+}
+
+// A drawing record of `kind` with a widget's bounds.
+inline DrawCall WidgetCall(DrawCall::Kind kind, const Widget& w) {
+    DrawCall call;
+    call.kind = kind;
+    call.left = w.left;
+    call.top = w.top;
+    call.right = w.right;
+    call.bottom = w.bottom;
+    return call;
+}
 
 }  // namespace sim::internal

@@ -43,7 +43,7 @@ void ReportException(const char* where) noexcept {
 }
 
 void CopyBounded(std::string_view text, char* out, std::size_t size) {
-    if (!out) return;
+    if (!out || size == 0) return;
     std::size_t n = std::min(text.size(), size - 1);
     if (n > 0) std::memcpy(out, text.data(), n);  // an empty view may have no data pointer
     out[n] = '\0';

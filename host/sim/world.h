@@ -212,7 +212,6 @@ struct World {
     std::vector<XPLMCommandRef> held_commands;  // in the order of their press
     Clock clock;
     std::vector<FlightLoop> flight_loops;  // in the order of registration
-    std::uint64_t last_flight_loop_id = 0;
     Issued<Menu> menus;
     XPLMMenuID plugins_menu = nullptr;
     std::vector<NavAirport> nav_airports;
@@ -241,7 +240,7 @@ void RunCommandPhase(XPLMCommandRef ref, XPLMCommandPhase phase);
 void ContinueHeldCommands();
 
 // Copies `text` into a buffer of `size` bytes, cut short if need be, always NUL-terminated;
-// nothing when `out` is null.
+// nothing when `out` is null or `size` is 0.
 void CopyBounded(std::string_view text, char* out, std::size_t size);
 
 // Writes to the log as XPLMDebugString does, but as the host itself: no fault fires.
@@ -283,6 +282,19 @@ auto Guarded(const char* where, F&& body) -> std::invoke_result_t<F&> {
     } catch (...) {
         ReportException(where);
         if constexpr (!std::is_void_v<R>) return R{};
+    }
+}
+
+// The same, for a function whose value-initialised result would mean success: a reported
+// exception returns `on_error` instead.
+template <class F, class R>
+R Guarded(const char* where, F&& body, R on_error) {
+    CheckFault(where);
+    try {
+        return body();
+    } catch (...) {
+        ReportException(where);
+        return on_error;
     }
 }
 

@@ -18,6 +18,14 @@ struct Window {
     float x0, x1, y0, y1;  // the part of the object's front plane that fills the picture, metres
 };
 
+// The vertex that index-table entry `i` names, or null when the entry or its vertex does not
+// exist: the checker reports such a file, and the picture shows what can be drawn.
+const Vertex* VertexAt(const ObjectFile& obj, int i) {
+    if (i < 0 || static_cast<size_t>(i) >= obj.indices.size()) return nullptr;
+    const int v = obj.indices[static_cast<size_t>(i)];
+    return v >= 0 && v < static_cast<int>(obj.vertices.size()) ? &obj.vertices[static_cast<size_t>(v)] : nullptr;
+}
+
 Window WindowOf(View view, const ObjectFile& obj, const std::vector<ShownBatch>& shown) {
     if (view == View::kVdgsFace) return {-0.68f, 0.68f, 3.95f, 6.15f};
     if (view == View::kMarshaller) return {-1.3f, 1.3f, -0.08f, 2.7f};
@@ -25,8 +33,10 @@ Window WindowOf(View view, const ObjectFile& obj, const std::vector<ShownBatch>&
              std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
     for (const ShownBatch& b : shown)
         for (int i = b.offset; i < b.offset + b.count; ++i) {
+            const Vertex* vertex = VertexAt(obj, i);
+            if (!vertex) continue;
             float p[3];
-            TransformPoint(b.transform, obj.vertices[obj.indices[i]].position, p);
+            TransformPoint(b.transform, vertex->position, p);
             w = {std::min(w.x0, p[0]), std::max(w.x1, p[0]), std::min(w.y0, p[1]), std::max(w.y1, p[1])};
         }
     if (w.x0 > w.x1) return {-1, 1, -1, 1};
@@ -75,13 +85,12 @@ bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount
             RasterVertex v[3];
             bool valid = true;
             for (int k = 0; k < 3; ++k) {
-                size_t at = static_cast<size_t>(i + k);
-                if (at >= obj.indices.size() || obj.indices[at] < 0 ||
-                    obj.indices[at] >= static_cast<int>(obj.vertices.size())) {
-                    valid = false;  // the checker reports it; draw what can be drawn
+                const Vertex* vertex = VertexAt(obj, i + k);
+                if (!vertex) {
+                    valid = false;
                     break;
                 }
-                const Vertex& src = obj.vertices[obj.indices[at]];
+                const Vertex& src = *vertex;
                 float p[3], n[3];
                 TransformPoint(b.transform, src.position, p);
                 TransformDirection(b.transform, src.normal, n);

@@ -12,13 +12,14 @@ constexpr AircraftType kTypes[] = {
     {"B77W", 28.5f, -2.7f, 3.8f, 5.8f},
 };
 
-}  // namespace
-
+// The type of that designator; an A320's dimensions for any other.
 const AircraftType& TypeFor(const std::string& icao) {
     for (const AircraftType& t : kTypes)
         if (icao == t.icao) return t;
     return kTypes[0];
 }
+
+}  // namespace
 
 const AircraftType& LoadUserAircraft(const std::string& folder, const std::string& icao) {
     const AircraftType& type = TypeFor(icao);

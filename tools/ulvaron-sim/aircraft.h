@@ -12,9 +12,6 @@ struct AircraftType {
     float eye_height;   // pilot's eye above the ground, m
 };
 
-// The type of that designator; an A320's dimensions for any other.
-const AircraftType& TypeFor(const std::string& icao);
-
 // Makes `icao` the user's aircraft: its file goes into `folder` (which ends with '/').
 // Returns its type.
 const AircraftType& LoadUserAircraft(const std::string& folder, const std::string& icao);

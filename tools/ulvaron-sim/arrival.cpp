@@ -20,11 +20,13 @@
 #include <thread>
 
 #include "aircraft.h"
+#include "airport.h"
 #include "apt_airport.h"
 #include "dgs_face.h"
 #include "geometry.h"
 #include "obj8_render.h"
 #include "pilot.h"
+#include "stand_axes.h"
 #include "window_driver.h"
 
 namespace {
@@ -225,7 +227,7 @@ class Scenario {
         sim::SetFloat("sim/flightmodel/forces/fnrml_gear", 600000.0f);
         sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
         sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {1, 1});
-        XPLMWorldToLocal(stand_->lat, stand_->lon, 0, &stand_x_, &stand_y_, &stand_z_);
+        axes_ = StandAxes(*stand_);
         Place();
     }
 
@@ -353,28 +355,25 @@ class Scenario {
         bool served;
     };
     StopPlace Measure() const {
-        const float x = sim::GetFloat("sim/flightmodel/position/local_x") - float(stand_x_);
-        const float z = sim::GetFloat("sim/flightmodel/position/local_z") - float(stand_z_);
-        const float h = stand_->hdgt * kD2R, s = std::sin(h), c = std::cos(h);
-        const float lateral = c * x + s * z, along = c * z - s * x;
-        const float lh = (sim::GetFloat("sim/flightmodel2/position/true_psi") - stand_->hdgt) * kD2R;
+        const auto [lateral, along] = axes_.FromLocal(sim::GetFloat("sim/flightmodel/position/local_x"),
+                                                      sim::GetFloat("sim/flightmodel/position/local_z"));
+        const float local_hdgt = RA(sim::GetFloat("sim/flightmodel2/position/true_psi") - stand_->hdgt);
+        const StandFrame frame{lateral, along, local_hdgt, std::sin(local_hdgt * kD2R)};
         // Names may repeat within an airport; positions do not.
         const bool served = watch_.served_stand() == stand_->name && std::abs(watch_.served_lat() - stand_->lat) < 1e-5 &&
                             std::abs(watch_.served_lon() - stand_->lon) < 1e-5;
-        return {along - type_->nw_z, lateral + type_->mw_z * std::sin(lh), served};
+        return {frame.DistAt(type_->nw_z), frame.LateralAt(type_->mw_z), served};
     }
-    const AptAirport* airport() const { return airport_; }
 
   private:
     // The ten values of the stand's DGS, its VDGS post or the marshaller while it stands
     // there; empty while neither does. The pilot looks at this one only: a display at another
     // stand guides someone else.
     std::vector<float> StandDisplay() const {
-        const float h = stand_->hdgt * kD2R, s = std::sin(h), c = std::cos(h);
         for (const sim::Instance* inst : sim::Instances()) {
             if (inst->values.size() != 10 || inst->updates == 0) continue;
-            const float dx = inst->position.x - float(stand_x_), dz = inst->position.z - float(stand_z_);
-            const float lateral = c * dx + s * dz, ahead = s * dx - c * dz;
+            const auto [lateral, along] = axes_.FromLocal(inst->position.x, inst->position.z);
+            const float ahead = -along;
             const float turned = std::remainder(inst->position.heading - stand_->hdgt, 360.0f);
             // A stand's DGS stands on its centre line, at most 30 m ahead of the stop, facing in.
             if (std::abs(lateral) < 0.5f && ahead > 0.0f && ahead < 31.0f && std::abs(turned) < 1.0f)
@@ -391,13 +390,11 @@ class Scenario {
     // The aircraft in the stand's frame: the nose wheel nose_dist_ before the stop and
     // offset_ to the right of the centre line, heading local_hdgt_ off the stand's heading.
     void Place() {
-        const float h = stand_->hdgt * kD2R, s = std::sin(h), c = std::cos(h);
         const float lh = local_hdgt_ * kD2R;
         // The reference point lies nw_z behind the nose wheel, along the aircraft's heading.
-        float lateral = offset_ - type_->nw_z * std::sin(lh);
-        float along = nose_dist_ + type_->nw_z * std::cos(lh);
-        sim::SetFloat("sim/flightmodel/position/local_x", float(stand_x_) + c * lateral - s * along);
-        sim::SetFloat("sim/flightmodel/position/local_z", float(stand_z_) + s * lateral + c * along);
+        const auto [x, z] = axes_.ToLocal(offset_ - type_->nw_z * std::sin(lh), nose_dist_ + type_->nw_z * std::cos(lh));
+        sim::SetFloat("sim/flightmodel/position/local_x", x);
+        sim::SetFloat("sim/flightmodel/position/local_z", z);
         sim::SetFloat("sim/flightmodel2/position/true_psi", stand_->hdgt + local_hdgt_);
     }
 
@@ -407,7 +404,7 @@ class Scenario {
     const AptAirport* airport_ = nullptr;
     const AptStand* stand_ = nullptr;
     const AircraftType* type_ = nullptr;
-    double stand_x_ = 0, stand_y_ = 0, stand_z_ = 0;
+    StandAxes axes_;
     float offset_ = 0, nose_dist_ = 0, local_hdgt_ = 0;  // of the nose wheel
     float speedup_ = 0;
     std::chrono::steady_clock::time_point wall_start_;
@@ -494,12 +491,11 @@ struct SweepResult {
     std::string served;
 };
 
-// One pilot arrival in a fresh world with the plugin loaded anew; prints what `arrive`
-// prints when `shown`, nothing otherwise.
+// One pilot arrival in a fresh world with the plugin loaded anew, so that every arrival (and
+// its replay) starts from the same state; prints what `arrive` prints when `shown`.
 SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugin_path, const AptAirport& airport,
                             const SweepStart& start, std::ostream* shown) {
-    sim::ResetWorld();
-    sim::SetSystemRoot(xp_root);
+    sim::ResetWorld();  // keeps the root
     sim::PluginBinary plugin(plugin_path);
     std::ostringstream quiet;
     Scenario scenario(xp_root, plugin, shown ? *shown : quiet, false);

@@ -58,15 +58,15 @@ int ListStands(const std::string& xp_root, const std::string& id, bool tsv, std:
         std::cerr << "ulvaron-sim: '" << id << "' is not an airport Ulvaron serves in this root\n";
         return 1;
     }
-    StandCfg user, shipped;
-    LoadCfg(user_cfg_dir + id + ".cfg", user);
-    if (user.empty()) LoadCfg(sys_cfg_dir + id + ".cfg", shipped);
+    // Where each stand's settings came from, by the plugin's own reading.
+    bool from_user = false;
+    const StandCfg cfg = ReadStandCfg(id, &from_user);
     sim::ClearLog();
 
     if (tsv) out << "index\tname\ttype\tdgs_dist\tjetway\twet\tsource\n";
     for (int i = 0; i < airport->nstands(); ++i) {
         const Stand& s = airport->stand(i);
-        const char* source = user.contains(s.name()) ? "user" : shipped.contains(s.name()) ? "shipped" : "default";
+        const char* source = !cfg.contains(s.name()) ? "default" : from_user ? "user" : "shipped";
         const char type = s.dgs_type() == kMarshaller ? 'M' : 'V';
         char dist[16];
         std::snprintf(dist, sizeof dist, tsv ? "%.1f" : "%5.1f m", s.dgs_dist());

@@ -19,6 +19,7 @@
 #include "apt_airport_testing.h"
 #include "geometry.h"
 #include "sim_host.h"
+#include "stand_axes.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -119,12 +120,9 @@ class Soaker {
   private:
     // Puts the aircraft with its nose wheel `dist` metres before the stand's stop.
     void Place(float dist) {
-        double sx, sy, sz;
-        XPLMWorldToLocal(stand_->lat, stand_->lon, 0.0, &sx, &sy, &sz);
-        const float h = stand_->hdgt * kD2R, s = std::sin(h), c = std::cos(h);
-        const float plane_dist = dist + nose_wheel_;
-        sim::SetFloat("sim/flightmodel/position/local_x", float(sx) - s * plane_dist);
-        sim::SetFloat("sim/flightmodel/position/local_z", float(sz) + c * plane_dist);
+        const auto [x, z] = axes_.ToLocal(0.0f, dist + nose_wheel_);
+        sim::SetFloat("sim/flightmodel/position/local_x", x);
+        sim::SetFloat("sim/flightmodel/position/local_z", z);
         sim::SetFloat("sim/flightmodel2/position/true_psi", stand_->hdgt);
     }
 
@@ -147,6 +145,7 @@ class Soaker {
         if (on_ground_) TakeOff();  // each arrival starts with a landing
         on_ground_ = true;
         stand_ = &airport_->stands[std::uniform_int_distribution<std::size_t>(0, airport_->stands.size() - 1)(random_)];
+        axes_ = StandAxes(*stand_);
         sim::SetFloat("sim/flightmodel/controls/parkbrake", 0.0f);
         sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
         sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {1, 1});
@@ -233,6 +232,7 @@ class Soaker {
     std::vector<const AptAirport*> airports_;
     const AptAirport* airport_ = nullptr;
     const AptStand* stand_ = nullptr;
+    StandAxes axes_;  // of stand_
     bool enabled_ = false, manual_ = false, in_service_ = false, on_ground_ = false;
     float nose_wheel_ = 0;  // ahead of the aircraft's reference point
     int arrivals_ = 0, parked_ = 0;

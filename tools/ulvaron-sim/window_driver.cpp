@@ -1,6 +1,5 @@
 #include "window_driver.h"
 
-#include <cstring>
 #include <vector>
 
 #include "XPLMUtilities.h"
@@ -25,14 +24,7 @@ int Property(XPWidgetID w, int property) { return static_cast<int>(XPGetWidgetPr
 
 }  // namespace
 
-XPWidgetID MainWindow() {
-    for (XPWidgetID w : sim::Widgets()) {
-        char text[64] = {};
-        XPGetWidgetDescriptor(w, text, sizeof text);
-        if (std::strcmp(text, "Ulvaron v3.0.0") == 0) return w;
-    }
-    return nullptr;
-}
+XPWidgetID MainWindow() { return sim::WidgetWithDescriptor("Ulvaron v3.0.0"); }
 
 bool Open(std::string& error) {
     if (MainWindow() && XPIsWidgetVisible(MainWindow())) return true;
