@@ -64,7 +64,11 @@ class CLocale {
 
 template <typename Real>
 Real StrToReal(const char* text, LocaleHandle c_locale) {
-#ifdef _WIN32
+#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_UCRT)
+    // The older C runtime (msvcrt) has no _strtof_l: through a double, a float within a
+    // hair of halfway between two floats can come out one step off.
+    return static_cast<Real>(_strtod_l(text, nullptr, c_locale));
+#elif defined(_WIN32)
     if constexpr (std::is_same_v<Real, float>) return _strtof_l(text, nullptr, c_locale);
     else return _strtod_l(text, nullptr, c_locale);
 #else
