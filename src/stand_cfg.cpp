@@ -13,10 +13,23 @@
 
 namespace {
 
+// Windows takes CON, NUL, COM1 ... as devices whatever the case, the extension or the
+// blanks before it: "nul .cfg" is the null device.
+bool IsWindowsDeviceName(std::string_view id) {
+    std::string_view base = id.substr(0, id.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    std::string upper(base);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL") return true;
+    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
+           upper[3] >= '0' && upper[3] <= '9';
+}
+
 // An airport id names a file in the configuration folders only if it cannot lead out of
-// them or be refused by a file system.
+// them, name a device or be refused by a file system.
 bool IsSafeFileStem(const std::string& id) {
-    if (id.empty() || id == "." || id == "..") return false;
+    if (id.empty() || id == "." || id == ".." || IsWindowsDeviceName(id)) return false;
     for (unsigned char c : id)
         if (c < 0x20 || c == 0x7f || std::string_view("/\\<>:\"|?*").find(static_cast<char>(c)) !=
                                           std::string_view::npos)
@@ -32,6 +45,7 @@ void LoadCfg(const std::string& path, StandCfg& cfg) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return;
     LogMsg("Loading config from '%s'", path.c_str());
+    ComplaintLimit invalid_lines;
     std::string line;
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -54,11 +68,12 @@ void LoadCfg(const std::string& path, StandCfg& cfg) {
         bool valid = count == 2 && name_pos < line.size() && (type == 'V' || type == 'M') &&
                      8.0f <= dist && dist <= 30.0f;
         if (!valid) {
-            LogMsg("invalid line: '%s' %d", line.c_str(), count);
+            if (invalid_lines.Admit()) LogMsg("invalid line: '%s' %d", line.c_str(), count);
             continue;
         }
         cfg[line.substr(name_pos)] = {type == 'V' ? kVDGS : kMarshaller, dist};
     }
+    invalid_lines.Report("invalid line", path);
 }
 
 StandCfg ReadStandCfg(const std::string& id, bool* from_user) {

@@ -410,7 +410,9 @@ std::map<std::string, std::string> Tree(const std::string& root) {
 }
 
 TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
-    const std::string ids[] = {"../x", "a/b", "", ".", "..", "a:b", "a\x01" "b"};
+    // Windows devices too, in any case, with an extension or a blank before it.
+    const std::string ids[] = {"../x", "a/b", "", ".", "..", "a:b", "a\x01" "b",
+                               "CON", "nul", "Com1", "lpt9", "AUX.", "PRN ", "COM0"};
     for (const std::string& id : ids) {
         SCOPED_TRACE("id '" + id + "'");
         Airports("1 0 0 0 XTST Test Field\n1302 icao_code " + id + "\n54 118100 TWR\n"
@@ -428,8 +430,10 @@ TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
         auto a = Load(id);
         ASSERT_NE(a, nullptr);
         std::vector<std::string> log = TakeLog();
+        std::string logged = id;  // the log shows a control byte as \xNN
+        if (auto ctl = logged.find('\x01'); ctl != std::string::npos) logged.replace(ctl, 1, "\\x01");
         EXPECT_EQ(LinesStartingWith(log, "airport id"),
-                  std::vector<std::string>{"airport id '" + id +
+                  std::vector<std::string>{"airport id '" + logged +
                                            "' can't name a file: no stand configuration is read or written"});
         EXPECT_TRUE(LinesStartingWith(log, "Loading config").empty());
         EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), kMarshaller);
