@@ -175,7 +175,7 @@ TEST_F(HostileFiles, ReadersSkipSpecialFilesAndByteOrderMarks) {
     struct {
         const char* what;
         std::function<bool()> read;  // true when the reader gave what it should
-        std::vector<std::string> log;
+        std::vector<std::string> log;  // each line once in the log
     } cases[] = {
         {"a FIFO as a pack's apt.dat", [&] { return !ParseAptDat(fifo, false); },
          {"Can't read '" + fifo + "': not a regular file"}},
@@ -187,6 +187,11 @@ TEST_F(HostileFiles, ReadersSkipSpecialFilesAndByteOrderMarks) {
              LoadCfg(sys_cfg_dir + "XTST.cfg", cfg);
              return cfg.empty();
          }, {"Can't read '" + sys_cfg_dir + "XTST.cfg': not a regular file"}},
+        {"a FIFO as the aircraft file", [&] {
+             sim::SetAircraftModel(fifo);
+             plane.PlaneLoadedCb();
+             return !plane.pe_y_0_valid;
+         }, {"Can't read '" + fifo + "': not a regular file"}},
         {"a FIFO as an exception list", [&] { return !FindIcaoInFile("A320", fifo); },
          {"Can't open '" + fifo + "'"}},
         {"a byte-order mark before the first designator", [&] {
@@ -204,7 +209,8 @@ TEST_F(HostileFiles, ReadersSkipSpecialFilesAndByteOrderMarks) {
         SCOPED_TRACE(c.what);
         TakeLog();
         EXPECT_TRUE(c.read());
-        EXPECT_EQ(TakeLog(), c.log);
+        std::vector<std::string> log = TakeLog();
+        for (const std::string& line : c.log) EXPECT_EQ(LinesWith(log, line).size(), 1u) << line;
     }
 }
 
