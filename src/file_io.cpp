@@ -7,16 +7,27 @@
 #include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kBlock = 256 * 1024;  // stays in the processor's cache
 constexpr int kCreateAttempts = 20;
 
-// Exclusive creation: the C library's "x" fails on any existing entry, a link included
-// (O_EXCL; CREATE_NEW on Windows).
+// Exclusive creation: fails on any existing entry, a link included (O_EXCL; CREATE_NEW on
+// Windows, through _O_EXCL, which every Windows C runtime has, unlike fopen's "x").
 std::FILE* CreateNewFile(const std::string& utf8) {
 #ifdef _WIN32
-    return _wfopen(Utf8Path(utf8).c_str(), L"wxb");
+    int fd = _wopen(Utf8Path(utf8).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
+                    _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) _close(fd);
+    return file;
 #else
     return std::fopen(utf8.c_str(), "wxb");
 #endif
