@@ -2,10 +2,10 @@
 #   cmake -DMODE=install|package -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch folder>
 #         -DPLATFORM=lin_x64|win_x64 -DVERSION=3.0.0 -DOBJDUMP=<objdump> [-DNM=<nm>]
 #         [-DDEBUG_INFO=1] [-DSIM=<ulvaron-sim> -DXP_ROOT=<demo simulator root>]
-#         [-DCPACK=<cpack>] -P package-check.cmake
+#         [-DCPACK=<cpack>] [-DOLD_LINUX=1] -P package-check.cmake
 # install: `cmake --install` into WORK_DIR; the folder's tree, the binary's exports, its
-#          stripping and the debug component; with SIM, the installed folder started by
-#          ulvaron-sim.
+#          stripping and the debug component (with OLD_LINUX, the symbol versions a Linux
+#          binary needs); with SIM, the installed folder started by ulvaron-sim.
 # package: the ZIP of the "package" target; its entries, then unpacked into a fresh
 #          simulator root made from XP_ROOT, where ulvaron-sim flies the demo arrival.
 cmake_minimum_required(VERSION 3.25)
@@ -178,6 +178,47 @@ function(check_windows_imports binary)
   endforeach()
 endfunction()
 
+# The highest symbol versions of the oldest Linux systems the plugin loads on (Ubuntu 20.04,
+# Debian 11): glibc 2.31 and GCC 10's C++ runtime.
+set(versioned_libraries GLIBC GLIBCXX CXXABI)
+set(highest_versions 2.31 3.4.28 1.3.12)
+
+# A Linux binary needs no symbol version above those.
+function(check_symbol_versions binary)
+  run(out ${OBJDUMP} -T ${binary})
+  string(REGEX MATCHALL "\\((GLIBC|GLIBCXX|CXXABI)_[^)]*\\)" needed "${out}")
+  list(REMOVE_DUPLICATES needed)
+  set(summary)
+  foreach(library allowed IN ZIP_LISTS versioned_libraries highest_versions)
+    set(highest "")
+    foreach(version IN LISTS needed)
+      if(NOT version MATCHES "^\\(${library}_(.*)\\)$")
+        continue()
+      endif()
+      set(number ${CMAKE_MATCH_1})
+      if(NOT number MATCHES "^[0-9]+(\\.[0-9]+)*$")
+        fail("${binary} needs ${library}_${number}, not a release version")
+      elseif(number VERSION_GREATER allowed)
+        fail("${binary} needs ${library}_${number}: more than ${library}_${allowed}")
+      endif()
+      if(highest STREQUAL "" OR number VERSION_GREATER highest)
+        set(highest ${number})
+      endif()
+    endforeach()
+    if(highest STREQUAL "")
+      list(APPEND summary "${library}: none")
+    else()
+      list(APPEND summary "${library}_${highest}")
+    endif()
+  endforeach()
+  # Every Linux binary needs some glibc symbol: none seen means objdump was not understood.
+  if("GLIBC: none" IN_LIST summary)
+    fail("no GLIBC_ version in the output of objdump -T ${binary}:\n${out}")
+  endif()
+  string(REPLACE ";" ", " summary "${summary}")
+  message(STATUS "${binary} needs at most: ${summary}")
+endfunction()
+
 function(check_binary binary)
   exported_names(names ${binary})
   set(expected ${exports})
@@ -194,6 +235,8 @@ function(check_binary binary)
   endif()
   if(PLATFORM STREQUAL "win_x64")
     check_windows_imports(${binary})
+  elseif(PLATFORM STREQUAL "lin_x64" AND OLD_LINUX)
+    check_symbol_versions(${binary})
   endif()
 endfunction()
 
