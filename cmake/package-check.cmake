@@ -7,7 +7,8 @@
 #          stripping and the debug component (with OLD_LINUX, the symbol versions a Linux
 #          binary needs); with SIM, the installed folder started by ulvaron-sim.
 # package: the ZIP of the "package" target; its entries, then unpacked into a fresh
-#          simulator root made from XP_ROOT, where ulvaron-sim flies the demo arrival.
+#          simulator root made from XP_ROOT and renamed, where ulvaron-sim flies the demo
+#          arrival.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var IN ITEMS MODE BUILD_DIR WORK_DIR PLATFORM VERSION OBJDUMP)
@@ -321,9 +322,13 @@ elseif(MODE STREQUAL "package")
   check_tree(${root}/Resources/plugins/Ulvaron)
   check_binary(${root}/Resources/plugins/Ulvaron/${PLATFORM}/Ulvaron.xpl)
   if(SIM)
-    run_sim(out ${root} ${root}/Resources/plugins/Ulvaron arrive --airport XUDF --stand A1)
-    foreach(step IN ITEMS "state TRACK" "state GOOD" "state PARKED" "state DONE" "jetway commands: 1")
-      expect_in("${out}" "${step}" "the demo arrival from the unpacked package")
+    # Unpacked under another name, as users do: the plugin finds its objects and files there.
+    set(renamed ${root}/Resources/plugins/Ulvaron-${VERSION})
+    file(RENAME ${root}/Resources/plugins/Ulvaron ${renamed})
+    run_sim(out ${root} ${renamed} arrive --airport XUDF --stand A1 --log)
+    foreach(step IN ITEMS "state TRACK" "state GOOD" "state PARKED" "state DONE" "jetway commands: 1"
+                          "Resources/plugins/Ulvaron-${VERSION}/acf_use_engine_running.txt'")
+      expect_in("${out}" "${step}" "the demo arrival from the unpacked package, renamed")
     endforeach()
   endif()
 else()
