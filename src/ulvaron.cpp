@@ -142,7 +142,7 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {&cycle_dgs_cmdr, "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS", "Cycle DGS"},
     {&move_dgs_closer_cmdr, "Ulvaron/move_dgs_closer", "Move DGS closer by 2m", "Move DGS closer by 2m"},
-    {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands_", "Manually activate"},
+    {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands", "Manually activate"},
     {&toggle_ui_cmdr, "Ulvaron/toggle_ui", "Open UI", "Toggle UI"},
 };
 const int kMenuOrder[] = {2, 0, 1, 3};

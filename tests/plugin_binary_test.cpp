@@ -352,12 +352,14 @@ TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
     struct {
         const char* item;
         const char* command;
-    } cases[] = {{"Manually activate", "Ulvaron/activate"},
-                 {"Cycle DGS", "Ulvaron/cycle_dgs"},
-                 {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer"},
-                 {"Toggle UI", "Ulvaron/toggle_ui"}};
+        const char* description;
+    } cases[] = {{"Manually activate", "Ulvaron/activate", "Manually activate searching for stands"},
+                 {"Cycle DGS", "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS"},
+                 {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer", "Move DGS closer by 2m"},
+                 {"Toggle UI", "Ulvaron/toggle_ui", "Open UI"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
+        EXPECT_EQ(sim::CommandDescription(c.command), c.description);
         int before = sim::CommandCount(c.command);
         // Twice each way, so that a toggle is back where it started before it is compared.
         XPLMCommandOnce(XPLMFindCommand(c.command));

@@ -85,6 +85,9 @@ int ProbeCount();
 
 // How often the command has been executed (one XPLMCommandOnce counts once).
 int CommandCount(const std::string& name);
+// The description the command was created with, as the keyboard settings list it; empty for
+// an unknown name.
+std::string CommandDescription(const std::string& name);
 // Makes XPLMFindCommand return null for `name`, as a simulator without that command would.
 void RemoveCommand(const std::string& name);
 
