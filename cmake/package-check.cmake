@@ -34,7 +34,8 @@ set(objects Marshaller.obj SafedockT2-6m-pole.obj Marshaller_XP11.obj SafedockT2
 set(readme_names
   Resources/plugins Ulvaron/cycle_dgs Ulvaron/move_dgs_closer Ulvaron/activate Ulvaron/toggle_ui
   Ulvaron/operation_mode Ulvaron/on_ground acf_use_engine_running.txt acf_dont_connect_jetway.txt
-  Output/Ulvaron)
+  Output/Ulvaron "macOS 11" "Windows 10" "Ubuntu 20.04" "Debian 11" "xattr -dr com.apple.quarantine"
+  "may have any name")
 
 function(run out_var)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
