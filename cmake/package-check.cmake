@@ -181,14 +181,14 @@ function(check_windows_imports binary)
 endfunction()
 
 # The highest symbol versions of the oldest Linux systems the plugin loads on (Ubuntu 20.04,
-# Debian 11): glibc 2.31 and GCC 10's C++ runtime.
-set(versioned_libraries GLIBC GLIBCXX CXXABI)
-set(highest_versions 2.31 3.4.28 1.3.12)
+# Debian 11): glibc 2.31 and GCC 10's C++ runtime and unwinder (libgcc_s).
+set(versioned_libraries GLIBC GLIBCXX CXXABI GCC)
+set(highest_versions 2.31 3.4.28 1.3.12 7.0.0)
 
 # A Linux binary needs no symbol version above those.
 function(check_symbol_versions binary)
   run(out ${OBJDUMP} -T ${binary})
-  string(REGEX MATCHALL "\\((GLIBC|GLIBCXX|CXXABI)_[^)]*\\)" needed "${out}")
+  string(REGEX MATCHALL "\\((GLIBC|GLIBCXX|CXXABI|GCC)_[^)]*\\)" needed "${out}")
   list(REMOVE_DUPLICATES needed)
   set(summary)
   foreach(library allowed IN ZIP_LISTS versioned_libraries highest_versions)
