@@ -155,7 +155,8 @@ TEST_F(FaultTest, WithoutAFaultTheLifeDocksAndWritesTheStandFile) {
 // comes: the plugin's fatal error, once, and nothing more from it.
 TEST_F(FaultTest, AThrowingCallIsOneFatalError) {
     const char* const functions[] = {
-        "XPLMGetSystemPath", "XPLMGetMyID", "XPLMGetPluginInfo", "XPLMFindDataRef", "XPLMRegisterDataAccessor", "XPLMGetDatai",
+        "XPLMGetSystemPath", "XPLMGetMyID", "XPLMGetPluginInfo", "XPLMFindDataRef",
+        "XPLMRegisterDataAccessor", "XPLMGetDatai",
         "XPLMLoadObject", "XPLMCreateCommand", "XPLMAppendMenuItem", "XPLMFindCommand",
         "XPLMRegisterFlightLoopCallback", "XPLMCreateProbe", "XPLMGetDatab", "XPLMGetDatavf",
         "XPLMGetNthAircraftModel", "XPLMGetDataf", "XPLMFindNavAid", "XPLMGetNavAidInfo",
