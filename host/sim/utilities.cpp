@@ -30,7 +30,7 @@ void SetSystemRoot(const std::string& root) {
     Log& log = TheLog();
     log.file.close();
     log.file.clear();
-    log.file.open(system_root + "Log.txt", std::ios::app | std::ios::binary);
+    log.file.open(internal::Utf8Path(system_root + "Log.txt"), std::ios::app | std::ios::binary);
 }
 
 const std::string& SystemRoot() { return system_root; }
