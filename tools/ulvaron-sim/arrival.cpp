@@ -23,6 +23,7 @@
 #include "airport.h"
 #include "apt_airport.h"
 #include "dgs_face.h"
+#include "file_io.h"
 #include "geometry.h"
 #include "obj8_render.h"
 #include "pilot.h"
@@ -418,7 +419,7 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
     Scenario scenario(xp_root, plugin, out, o.verbose);
     if (!o.frames.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(o.frames, ec);
+        std::filesystem::create_directories(Utf8Path(o.frames), ec);
         scenario.watch().DrawFrames(o.frames);
     }
     if (!scenario.Prepare(o.airport, o.stand, o.type, o.from, o.offset, o.heading_error) || !scenario.Start(o.manual))

@@ -12,6 +12,7 @@
 
 #include "apt_airport.h"
 #include "arrival.h"
+#include "file_io.h"
 #include "inspect.h"
 #include "overlay.h"
 #include "sim_host.h"
@@ -77,8 +78,7 @@ bool ToSeed(const std::string& text, unsigned& out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Main(const std::vector<std::string>& args) {
     std::string xp_root, plugin_dir = ULVARON_PLUGIN_DIR, command, stands_id, png;
     ArrivalOptions arrival;
     SweepOptions sweep;
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     if (command == "soak" && soak.arrivals == 0 && soak.hours == 0)
         return Usage("soak needs --arrivals or --hours");
     // A root without the global airports is no simulator root: say so before anything runs.
-    const std::filesystem::path given(xp_root);
+    const std::filesystem::path given = Utf8Path(xp_root);
     std::error_code ec;
     if (!std::filesystem::is_directory(given, ec)) {
         std::cerr << "ulvaron-sim: no folder '" << xp_root << "'\n";
@@ -212,3 +212,18 @@ int main(int argc, char** argv) {
         return DrawWindow(root.path(), plugin, {arrival.airport, arrival.stand, arrival.select, png, log}, std::cout);
     return FlyArrival(root.path(), plugin, arrival, std::cout);
 }
+
+// Arguments as UTF-8: on Windows they arrive as UTF-16 (the narrow ones would be in the ANSI
+// code page), elsewhere as they are.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::u8string utf8 = std::filesystem::path(argv[i]).u8string();
+        args.emplace_back(utf8.begin(), utf8.end());
+    }
+    return Main(args);
+}
+#else
+int main(int argc, char** argv) { return Main(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

@@ -31,16 +31,24 @@
 #endif
 #ifdef ULVARON_SOAK_ASAN
 #include <sanitizer/allocator_interface.h>
+#elif defined(_WIN32)
+#include <windows.h>
+#include <psapi.h>
 #else
 #include <malloc.h>
 #endif
 
 namespace {
 
-// Bytes the process holds on its heap now.
+// Bytes the process holds on its heap now; on Windows its private memory, which follows the
+// heap closely enough to show a leak.
 std::size_t HeapInUse() {
 #ifdef ULVARON_SOAK_ASAN
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+    return counters.PrivateUsage;
 #else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -48,10 +56,16 @@ std::size_t HeapInUse() {
 }
 
 std::size_t ResidentKb() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize / 1024;
+#else
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("VmRSS:")) return std::strtoul(line.c_str() + 6, nullptr, 10);
     return 0;
+#endif
 }
 
 class Soaker {
