@@ -19,7 +19,8 @@ namespace sim {
 
 // Sets the simulator root; a missing trailing '/' is added. The log file becomes
 // root + "Log.txt", written through a buffer that ClearLog, a new root and the end of the
-// process flush.
+// process flush. An empty root closes the log file (Windows removes no open file) and
+// leaves no root.
 void SetSystemRoot(const std::string& root);
 const std::string& SystemRoot();
 

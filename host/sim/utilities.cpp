@@ -26,10 +26,11 @@ namespace sim {
 
 void SetSystemRoot(const std::string& root) {
     system_root = root;
-    if (system_root.empty() || system_root.back() != '/') system_root += '/';
     Log& log = TheLog();
     log.file.close();
     log.file.clear();
+    if (system_root.empty()) return;
+    if (system_root.back() != '/') system_root += '/';
     log.file.open(internal::Utf8Path(system_root + "Log.txt"), std::ios::app | std::ios::binary);
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "obj8_file.h"
 #include "png_codec.h"
@@ -10,12 +9,8 @@
 namespace obj8 {
 
 bool ReadPng(const std::string& path, Image& image, std::string& error) {
-    std::ifstream in(Utf8Path(path), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() || bytes.empty()) {
-        error = "cannot read " + path;
-        return false;
-    }
+    std::string bytes;
+    if (!ReadTextFile(path, bytes, error)) return false;
     if (!DecodePng(bytes, image, error)) {
         error = path + ": " + error;
         return false;

@@ -34,11 +34,12 @@ const std::map<std::string, std::string> kHelp = {
                "  jetway, water, and where type and distance came from (user, shipped, default)."},
     {"arrive", "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
                "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--type ICAO] [--manual]\n"
-               "            [--select NAME] [--pilot] [--frames DIR] [--log]\n"
+               "            [--select NAME] [--pilot] [--cycle-dgs] [--frames DIR] [--log]\n"
                "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
                "  each change of what the DGS shows. --select picks the stand in the control window first;\n"
                "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows; --frames\n"
-               "  draws the DGS object into DIR at each change of what it shows."},
+               "  draws the DGS object into DIR at each change of what it shows; --cycle-dgs switches the stand\n"
+               "  between VDGS and marshaller once it is engaged. Then shows the airport's user stand file."},
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
               "            [--replay SEED]\n"
               "  N pilot arrivals (--pilot) at random stands from random starts (60 to 150 m out, up to 6 m\n"
@@ -109,6 +110,7 @@ int Main(const std::vector<std::string>& args) {
         else if (a == "--arrivals") ok = value(number) && (soak.arrivals = std::atoi(number.c_str())) > 0;
         else if (a == "--hours") ok = value(number) && ToFloat(number, soak.hours) && soak.hours > 0;
         else if (a == "--pilot") arrival.pilot = true;
+        else if (a == "--cycle-dgs") arrival.cycle_dgs = true;
         else if (a == "--frames") ok = value(arrival.frames);
         else if (a == "--manual") arrival.manual = true;
         else if (a == "--log" || a == "--verbose") log = true;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "file_io.h"
+#include "sim_host.h"
 
 namespace fs = std::filesystem;
 
@@ -72,6 +73,7 @@ OverlayRoot::OverlayRoot(const std::string& xp_root, const std::string& plugin_d
 }
 
 OverlayRoot::~OverlayRoot() {
+    if (!path_.empty() && sim::SystemRoot() == path_) sim::SetSystemRoot("");  // its Log.txt is in here
     std::error_code ec;
     if (!scratch_.empty()) fs::remove_all(Utf8Path(scratch_), ec);  // removes the links, not what they point to
 }

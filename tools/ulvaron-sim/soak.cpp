@@ -40,15 +40,22 @@
 
 namespace {
 
-// Bytes the process holds on its heap now; on Windows its private memory, which follows the
-// heap closely enough to show a leak.
+// Bytes the process holds on its heap now (on Windows: the busy blocks of all its heaps).
 std::size_t HeapInUse() {
 #ifdef ULVARON_SOAK_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(_WIN32)
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return counters.PrivateUsage;
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    std::size_t used = 0;
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap)) continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
+        HeapUnlock(heap);
+    }
+    return used;
 #else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
