@@ -4,9 +4,9 @@
 
 #include "png_codec.h"
 
-namespace obj8 {
+namespace obj8::libpng_codec {
 
-bool DecodePng(const std::string& bytes, Image& image, std::string& error) {
+bool Decode(const std::string& bytes, Image& image, std::string& error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -24,7 +24,7 @@ bool DecodePng(const std::string& bytes, Image& image, std::string& error) {
     return true;
 }
 
-bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
+bool Encode(const Image& image, std::string& bytes, std::string& error) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
@@ -45,4 +45,4 @@ bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
     return true;
 }
 
-}  // namespace obj8
+}  // namespace obj8::libpng_codec

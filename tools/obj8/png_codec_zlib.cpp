@@ -1,5 +1,3 @@
-// 8-bit, non-interlaced PNG in grey, grey and alpha, RGB or RGBA (what our textures and
-// pictures are), with every row filter; written as RGBA, rows unfiltered.
 #include <zlib.h>
 
 #include <cstdint>
@@ -8,7 +6,7 @@
 
 #include "png_codec.h"
 
-namespace obj8 {
+namespace obj8::zlib_codec {
 
 namespace {
 
@@ -60,7 +58,7 @@ bool Unfilter(std::string& raw, int height, std::size_t row_bytes, int bpp) {
 
 }  // namespace
 
-bool DecodePng(const std::string& bytes, Image& image, std::string& error) {
+bool Decode(const std::string& bytes, Image& image, std::string& error) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() < 8 || std::memcmp(p, kSignature, 8) != 0) {
         error = "not a PNG file";
@@ -120,7 +118,7 @@ bool DecodePng(const std::string& bytes, Image& image, std::string& error) {
     return true;
 }
 
-bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
+bool Encode(const Image& image, std::string& bytes, std::string& error) {
     const std::size_t row_bytes = std::size_t(image.width) * 4;
     std::string raw;
     raw.reserve((row_bytes + 1) * image.height);
@@ -147,4 +145,4 @@ bool EncodePng(const Image& image, std::string& bytes, std::string& error) {
     return true;
 }
 
-}  // namespace obj8
+}  // namespace obj8::zlib_codec

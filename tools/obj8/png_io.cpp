@@ -8,10 +8,16 @@
 
 namespace obj8 {
 
+#ifdef ULVARON_OBJ8_LIBPNG
+namespace codec = libpng_codec;
+#else
+namespace codec = zlib_codec;
+#endif
+
 bool ReadPng(const std::string& path, Image& image, std::string& error) {
     std::string bytes;
     if (!ReadTextFile(path, bytes, error)) return false;
-    if (!DecodePng(bytes, image, error)) {
+    if (!codec::Decode(bytes, image, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -20,7 +26,7 @@ bool ReadPng(const std::string& path, Image& image, std::string& error) {
 
 bool WritePng(const std::string& path, const Image& image, std::string& error) {
     std::string bytes;
-    if (!EncodePng(image, bytes, error)) {
+    if (!codec::Encode(image, bytes, error)) {
         error = path + ": " + error;
         return false;
     }
