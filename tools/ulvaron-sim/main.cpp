@@ -2,6 +2,9 @@
 // the user's (never written: the plugin runs in a scratch copy of its own), and shows what
 // it does. `ulvaron-sim --help` lists the commands.
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -216,9 +219,11 @@ int Main(const std::vector<std::string>& args) {
 }
 
 // Arguments as UTF-8: on Windows they arrive as UTF-16 (the narrow ones would be in the ANSI
-// code page), elsewhere as they are.
+// code page), elsewhere as they are. The output is UTF-8 everywhere; a Windows console is
+// told so.
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
+    SetConsoleOutputCP(CP_UTF8);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::u8string utf8 = std::filesystem::path(argv[i]).u8string();
