@@ -16,7 +16,9 @@ namespace {
 // The platform's loader: dlopen on Linux and macOS, LoadLibraryW (the path made wide) on
 // Windows. Each failure leaves its reason in `error`.
 #ifdef _WIN32
-std::string LastError(const std::string& what) { return what + " (Windows error " + std::to_string(GetLastError()) + ")"; }
+std::string LastError(const std::string& what) {
+    return what + " (Windows error " + std::to_string(GetLastError()) + ")";
+}
 
 void* OpenModule(const std::string& path, std::string& error) {
     HMODULE module = LoadLibraryW(sim::internal::Utf8Path(path).c_str());

@@ -147,12 +147,13 @@ void ThrowOnNextCall(const std::string& function);
 // --- Plugin binaries --------------------------------------------------------------------
 
 // A plugin binary loaded as the simulator loads it: dlopen (RTLD_NOW | RTLD_LOCAL, so its
-// API symbols resolve from this host; LoadLibraryW on Windows, its API imported from
-// XPLM_64.dll and XPWidgets_64.dll, which this host is), then the five entry points looked up by name. A missing
-// file, an unresolved symbol or a missing entry point leaves it unloaded, with the loader's
-// text in error(); the entry points of an unloaded binary do nothing (Start, Enable return 0).
-// Unloaded (dlclose, FreeLibrary) when destroyed, without Stop: what it registered in the world stays until
-// ResetWorld, so stop it (or reset) before running frames again.
+// API symbols resolve from this host; on Windows LoadLibraryW, its API imported from
+// XPLM_64.dll and XPWidgets_64.dll, which this host is), then the five entry points looked up
+// by name. A missing file, an unresolved symbol or a missing entry point leaves it unloaded,
+// with the loader's text in error(); the entry points of an unloaded binary do nothing (Start,
+// Enable return 0). Unloaded (dlclose, FreeLibrary) when destroyed, without Stop: what it
+// registered in the world stays until ResetWorld, so stop it (or reset) before running frames
+// again.
 class PluginBinary {
   public:
     explicit PluginBinary(const std::string& path);
