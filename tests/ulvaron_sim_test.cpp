@@ -51,6 +51,22 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
     }
 }
 
+TEST(UlvaronSim, ADgsSwitchedOnTheWayInIsKeptInTheUserStandFile) {
+    int status = 0;
+    std::string out = RunSim(kDemo + " arrive --airport XUDF --stand A1", status);
+    EXPECT_EQ(out.find("user stand file"), std::string::npos) << out;  // nothing changed, nothing written
+
+    // A1 has a VDGS; switched to the marshaller, it docks with that, and the file keeps it.
+    out = RunSim(kDemo + " arrive --airport XUDF --stand A1 --cycle-dgs", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
+    const auto file = out.find("user stand file '");
+    ASSERT_NE(file, std::string::npos) << out;
+    EXPECT_NE(out.find("/demo/Output/Ulvaron/XUDF.cfg':\n", file), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  M,  15.0, A1\n", file), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  V,  15.0, A2\n", file), std::string::npos) << out;
+}
+
 TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     int status = 0;
     std::string out = RunSim(kDemo + " start", status);
