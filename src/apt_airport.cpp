@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 
 #include "apt_airport_testing.h"
+#include "cpu_time.h"
 #include "field_scanner.h"
 #include "file_io.h"
 #include "geometry.h"
@@ -77,6 +77,10 @@ class AptDatParser {
         jetways_.clear();
     }
 
+    void ReportComplaints(const std::string& file_name) const {
+        bad_ids_.Report("could not locate airport id", file_name);
+    }
+
   private:
     void StartAirport(std::string_view line) {
         line = WithoutTrailingCr(line);
@@ -84,7 +88,7 @@ class AptDatParser {
         bool scanned = scan.SkipInt() && scan.SkipInt() && scan.SkipInt() && scan.SkipInt();
         std::size_t pos = scanned ? scan.OffsetAfterSpace() : line.size();
         if (pos >= line.size()) {
-            LogMsg("could not locate airport id '%s'", std::string(line).c_str());
+            if (bad_ids_.Admit()) LogMsg("could not locate airport id '%s'", std::string(line).c_str());
             return;
         }
         std::string_view id = line.substr(pos);
@@ -108,13 +112,16 @@ class AptDatParser {
         current_->id.assign(id.substr(0, 4));
     }
 
-    // A row whose position or heading cannot be read gives no stand.
+    // A row whose position or heading cannot be read, or is no finite number, gives no stand.
     void AddStand(std::string_view line) {
         line = WithoutTrailingCr(line);
         FieldScanner scan(line);
         AptStand stand;
         if (!(scan.SkipInt() && scan.ReadReal(stand.lat) && scan.ReadReal(stand.lon) &&
               scan.ReadReal(stand.hdgt)))
+            return;
+        // nan, inf and numbers out of range would place the post at NaN.
+        if (!std::isfinite(stand.lat) || !std::isfinite(stand.lon) || !std::isfinite(stand.hdgt))
             return;
         if (scan.SkipWord() && scan.SkipWord()) {
             std::size_t pos = scan.OffsetAfterSpace();
@@ -162,6 +169,7 @@ class AptDatParser {
     bool ignore_;
     std::unique_ptr<AptAirport> current_;
     std::vector<Jetway> jetways_;
+    ComplaintLimit bad_ids_;
 };
 
 }  // namespace
@@ -176,6 +184,7 @@ bool ParseAptDat(const std::string& file_name, bool ignore) {
     std::string_view line;
     while (file.Next(line)) parser.Row(line);
     parser.FinishAirport();
+    parser.ReportComplaints(file_name);
     return true;
 }
 
@@ -209,7 +218,7 @@ void AptAirport::dump() const {
 }
 
 bool AptAirport::CollectAirports(const std::string& xp_dir) {
-    std::clock_t cpu_start = std::clock();
+    double cpu_start = ProcessCpuSeconds();
     auto wall_start = std::chrono::steady_clock::now();
 
     SceneryPacks packs(xp_dir);
@@ -228,7 +237,7 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
 
     bool ok = ParseAptDat(xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat", false);
     if (ok) {
-        double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+        double cpu = ProcessCpuSeconds() - cpu_start;
         double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         LogMsg("CollectAirports: # of airports: %d, # of stands: %d, CPU: %1.3fs, elapsed: %1.3fs",

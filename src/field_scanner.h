@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <version>
@@ -21,7 +22,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <type_traits>
 #if __has_include(<xlocale.h>)
@@ -215,7 +215,9 @@ class FieldScanner {
         }
         auto [ptr, ec] = field_number::FromChars(q, end_, out);
         if (ec == std::errc::invalid_argument) return false;
-        if (ec == std::errc::result_out_of_range) out = Real(0);
+        // A number out of the type's range is no number: NaN, which every range check
+        // refuses.
+        if (ec == std::errc::result_out_of_range) out = std::numeric_limits<Real>::quiet_NaN();
         p_ = ptr;
         return true;
     }
