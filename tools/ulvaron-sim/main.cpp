@@ -38,8 +38,9 @@ const std::map<std::string, std::string> kHelp = {
                "  each change of what the DGS shows. --starts turn-in starts on a taxilane across the stand's line\n"
                "  METRES out, OFFSET metres along it before the turn (negative: coming from the left), and turns\n"
                "  onto the line with a 25 m radius. --select picks the stand in the control window first;\n"
-               "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows; --frames\n"
-               "  draws the DGS object into DIR at each change of what it shows."},
+               "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows (until it guides,\n"
+               "  the pilot keeps to the stand's line for aligned and turn-in starts, else to its start track);\n"
+               "  --frames draws the DGS object into DIR at each change of what it shows."},
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
               "            [--starts random|aligned|turn-in] [--replay SEED]\n"
               "  N pilot arrivals (--pilot) at random stands from starts of one kind: random (60 to 150 m out,\n"
