@@ -10,6 +10,7 @@
 #include "XPLMPlugin.h"
 #include "XPLMProcessing.h"
 #include "airport.h"
+#include "file_io.h"
 #include "api.h"
 #include "apt_airport.h"
 #include "guard.h"
@@ -78,9 +79,20 @@ const DatarefEntry kDatarefs[] = {
 
 }  // namespace
 
-void set_directories(const std::string& root) {
+std::string plugin_folder(const std::string& plugin_file) {
+    constexpr const char* kSeparators = "/\\";
+    if (!plugin_file.ends_with(".xpl")) return {};  // cut short, or no plugin file at all
+    std::size_t file_start = plugin_file.find_last_of(kSeparators);
+    if (file_start == std::string::npos || file_start == 0) return {};
+    std::size_t platform_start = plugin_file.find_last_of(kSeparators, file_start - 1);
+    if (platform_start == std::string::npos || platform_start == 0 || platform_start + 1 == file_start)
+        return {};
+    return plugin_file.substr(0, platform_start + 1);
+}
+
+void set_directories(const std::string& root, const std::string& plugin_dir) {
     xp_dir = root;
-    base_dir = xp_dir + "Resources/plugins/Ulvaron/";
+    base_dir = plugin_dir.empty() ? xp_dir + "Resources/plugins/Ulvaron/" : plugin_dir;
     sys_cfg_dir = base_dir + "cfg/";
     user_cfg_dir = xp_dir + "Output/Ulvaron/";
 }
@@ -130,32 +142,57 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {&cycle_dgs_cmdr, "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS", "Cycle DGS"},
     {&move_dgs_closer_cmdr, "Ulvaron/move_dgs_closer", "Move DGS closer by 2m", "Move DGS closer by 2m"},
-    {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands_", "Manually activate"},
+    {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands", "Manually activate"},
     {&toggle_ui_cmdr, "Ulvaron/toggle_ui", "Open UI", "Toggle UI"},
 };
 const int kMenuOrder[] = {2, 0, 1, 3};
+
+// What start registered with the simulator, so that stop can take it all back before the
+// binary is unloaded: nothing of it may call into unloaded code after a reload.
+XPLMMenuID plugin_menu;
+int plugin_menu_item = -1;  // our item in the Plugins menu
+bool command_handlers_registered;
+XPLMDataRef dgs_drefs[10];
 
 void CreateCommandsAndMenu() {
     for (const CommandEntry& c : kCommands) {
         *c.handle = XPLMCreateCommand(c.name, c.description);
         XPLMRegisterCommandHandler(*c.handle, CmdCb, 0, nullptr);
     }
+    command_handlers_registered = true;
     XPLMMenuID plugins = XPLMFindPluginsMenu();
-    int item = XPLMAppendMenuItem(plugins, "Ulvaron", nullptr, 0);
-    XPLMMenuID menu = XPLMCreateMenu("Ulvaron", plugins, item, MenuCb, nullptr);
-    for (int i : kMenuOrder) XPLMAppendMenuItem(menu, kCommands[i].menu_item, kCommands[i].handle, 0);
+    plugin_menu_item = XPLMAppendMenuItem(plugins, "Ulvaron", nullptr, 0);
+    plugin_menu = XPLMCreateMenu("Ulvaron", plugins, plugin_menu_item, MenuCb, nullptr);
+    for (int i : kMenuOrder) XPLMAppendMenuItem(plugin_menu, kCommands[i].menu_item, kCommands[i].handle, 0);
+}
+
+void RemoveCommandsAndMenu() {
+    if (command_handlers_registered)
+        for (const CommandEntry& c : kCommands) XPLMUnregisterCommandHandler(*c.handle, CmdCb, 0, nullptr);
+    command_handlers_registered = false;
+    if (plugin_menu) XPLMDestroyMenu(plugin_menu);
+    if (plugin_menu_item >= 0) XPLMRemoveMenuItem(XPLMFindPluginsMenu(), plugin_menu_item);
+    plugin_menu = nullptr;
+    plugin_menu_item = -1;
 }
 
 void RegisterDgsDatarefs() {
     for (int i = 0; dgs_dlist_dr[i]; ++i)
-        XPLMRegisterDataAccessor(dgs_dlist_dr[i], xplmType_Float, 0, nullptr, nullptr, getdgsfloat,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr);
+        dgs_drefs[i] = XPLMRegisterDataAccessor(dgs_dlist_dr[i], xplmType_Float, 0, nullptr, nullptr,
+                                                getdgsfloat, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void UnregisterDgsDatarefs() {
+    for (XPLMDataRef& dr : dgs_drefs) {
+        if (dr) XPLMUnregisterDataAccessor(dr);
+        dr = nullptr;
+    }
 }
 
 void CreateUserCfgDir() {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(user_cfg_dir), ec);
+    std::filesystem::create_directories(Utf8Path(user_cfg_dir), ec);
     if (ec) LogMsg("Can't create directory '%s': %s", user_cfg_dir.c_str(), ec.message().c_str());
 }
 
@@ -169,7 +206,9 @@ bool Start(char* out_name, char* out_sig, char* out_desc) {
     XPLMEnableFeature("XPLM_USE_NATIVE_WIDGET_WINDOWS", 1);
     char system_path[512] = {};
     XPLMGetSystemPath(system_path);
-    set_directories(system_path);
+    char plugin_file[1024] = {};  // the API asks for 256 characters at least
+    XPLMGetPluginInfo(XPLMGetMyID(), nullptr, plugin_file, nullptr, nullptr);
+    set_directories(system_path, plugin_folder(plugin_file));
     CreateUserCfgDir();
 
     if (!AptAirport::CollectAirports(xp_dir)) {
@@ -292,9 +331,15 @@ PLUGIN_API void XPluginDisable(void) {
     });
 }
 
+// Takes back everything start registered: after a reload from another address, no
+// handler, accessor, menu or window may point into this binary.
 PLUGIN_API void XPluginStop(void) {
     Guarded([] {
         XPLMUnregisterFlightLoopCallback(FlightLoopCb, nullptr);
+        RemoveCommandsAndMenu();
+        UnregisterDgsDatarefs();
+        destroy_api_drefs();
+        DestroyUI();
         for (XPLMObjectRef& obj : dgs_obj)
             if (obj) {
                 XPLMUnloadObject(obj);

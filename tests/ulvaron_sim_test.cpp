@@ -53,6 +53,22 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
     }
 }
 
+TEST(UlvaronSim, ADgsSwitchedOnTheWayInIsKeptInTheUserStandFile) {
+    int status = 0;
+    std::string out = RunSim(kDemo + " arrive --airport XUDF --stand A1", status);
+    EXPECT_EQ(out.find("user stand file"), std::string::npos) << out;  // nothing changed, nothing written
+
+    // A1 has a VDGS; switched to the marshaller, it docks with that, and the file keeps it.
+    out = RunSim(kDemo + " arrive --airport XUDF --stand A1 --cycle-dgs", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
+    const auto file = out.find("user stand file '");
+    ASSERT_NE(file, std::string::npos) << out;
+    EXPECT_NE(out.find("/demo/Output/Ulvaron/XUDF.cfg':\n", file), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  M,  15.0, A1\n", file), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  V,  15.0, A2\n", file), std::string::npos) << out;
+}
+
 TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     int status = 0;
     std::string out = RunSim(kDemo + " start", status);
@@ -88,12 +104,13 @@ TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
 }
 
 TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
-    // A plugin folder with a shipped file for XUDF, and a root whose user file covers A1 only.
+    // A plugin folder of another name with a shipped file for XUDF, and a root whose user file
+    // covers A1 only.
     TempDir dir;
-    const std::string plugin = dir.path() + "Ulvaron";
+    const std::string plugin = dir.path() + "Ulvaron-3.0.0";
     std::filesystem::copy(std::filesystem::path(ULVARON_PLUGIN_BINARY).parent_path().parent_path(), plugin,
                           std::filesystem::copy_options::recursive);
-    dir.Write("Ulvaron/cfg/XUDF.cfg", "V, 20.0, B1\n");
+    dir.Write("Ulvaron-3.0.0/cfg/XUDF.cfg", "V, 20.0, B1\n");
     const std::string root = dir.path() + "root";
     std::filesystem::create_directories(root);
     for (const char* part : {"Custom Scenery", "Global Scenery"})

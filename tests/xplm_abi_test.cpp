@@ -76,6 +76,8 @@ static_assert(same<XPWidgetFunc_t, int (*)(XPWidgetMessage, XPWidgetID, intptr_t
 
 // XPLMPlugin.h / XPLMUtilities.h
 static_assert(same<decltype(&XPLMEnableFeature), void (*)(const char*, int)>);
+static_assert(same<decltype(&XPLMGetMyID), XPLMPluginID (*)()>);
+static_assert(same<decltype(&XPLMGetPluginInfo), void (*)(XPLMPluginID, char*, char*, char*, char*)>);
 static_assert(same<decltype(&XPLMGetSystemPath), void (*)(char*)>);
 static_assert(same<decltype(&XPLMDebugString), void (*)(const char*)>);
 static_assert(same<decltype(&XPLMCreateCommand), XPLMCommandRef (*)(const char*, const char*)>);
@@ -83,6 +85,8 @@ static_assert(same<decltype(&XPLMFindCommand), XPLMCommandRef (*)(const char*)>)
 static_assert(same<decltype(&XPLMRegisterCommandHandler),
                    void (*)(XPLMCommandRef, XPLMCommandCallback_f, int, void*)>);
 static_assert(same<decltype(&XPLMCommandOnce), void (*)(XPLMCommandRef)>);
+static_assert(same<decltype(&XPLMUnregisterCommandHandler),
+                   void (*)(XPLMCommandRef, XPLMCommandCallback_f, int, void*)>);
 
 // XPLMDataAccess.h
 static_assert(same<decltype(&XPLMFindDataRef), XPLMDataRef (*)(const char*)>);
@@ -99,12 +103,16 @@ static_assert(same<decltype(&XPLMRegisterDataAccessor),
                                    XPLMSetDatad_f, XPLMGetDatavi_f, XPLMSetDatavi_f,
                                    XPLMGetDatavf_f, XPLMSetDatavf_f, XPLMGetDatab_f,
                                    XPLMSetDatab_f, void*, void*)>);
+static_assert(same<decltype(&XPLMUnregisterDataAccessor), void (*)(XPLMDataRef)>);
 
 // XPLMMenus.h / XPLMProcessing.h / XPLMPlanes.h
 static_assert(same<decltype(&XPLMFindPluginsMenu), XPLMMenuID (*)()>);
 static_assert(same<decltype(&XPLMCreateMenu),
                    XPLMMenuID (*)(const char*, XPLMMenuID, int, XPLMMenuHandler_f, void*)>);
 static_assert(same<decltype(&XPLMAppendMenuItem), int (*)(XPLMMenuID, const char*, void*, int)>);
+static_assert(same<decltype(&XPLMClearAllMenuItems), void (*)(XPLMMenuID)>);
+static_assert(same<decltype(&XPLMRemoveMenuItem), void (*)(XPLMMenuID, int)>);
+static_assert(same<decltype(&XPLMDestroyMenu), void (*)(XPLMMenuID)>);
 static_assert(same<decltype(&XPLMRegisterFlightLoopCallback),
                    void (*)(XPLMFlightLoop_f, float, void*)>);
 static_assert(same<decltype(&XPLMUnregisterFlightLoopCallback),
@@ -149,6 +157,7 @@ static_assert(same<decltype(&XPCreateWidget),
 static_assert(same<decltype(&XPCreateCustomWidget),
                    XPWidgetID (*)(int, int, int, int, int, const char*, int, XPWidgetID,
                                   XPWidgetFunc_t)>);
+static_assert(same<decltype(&XPDestroyWidget), void (*)(XPWidgetID, int)>);
 static_assert(same<decltype(&XPSetWidgetProperty),
                    void (*)(XPWidgetID, XPWidgetPropertyID, intptr_t)>);
 static_assert(same<decltype(&XPGetWidgetProperty),

@@ -53,6 +53,11 @@ int CommandCount(const std::string& name) {
     return command ? command->executions : 0;
 }
 
+std::string CommandDescription(const std::string& name) {
+    const internal::Command* command = internal::TheWorld().commands.Find(name);
+    return command ? command->description : "";
+}
+
 void RemoveCommand(const std::string& name) { internal::TheWorld().commands.Remove(name); }
 
 void PressCommand(const std::string& name) {
@@ -101,6 +106,20 @@ void XPLMRegisterCommandHandler(XPLMCommandRef inCommand, XPLMCommandCallback_f 
     Guarded("XPLMRegisterCommandHandler", [&] {
         Command* command = TheWorld().commands.Resolve(inCommand);
         if (command && inHandler) command->handlers.push_back({inHandler, inBefore != 0, inRefcon});
+    });
+}
+
+// Removes the first handler registered with the same function, phase order and refcon.
+void XPLMUnregisterCommandHandler(XPLMCommandRef inComand, XPLMCommandCallback_f inHandler,
+                                  int inBefore, void* inRefcon) {
+    Guarded("XPLMUnregisterCommandHandler", [&] {
+        Command* command = TheWorld().commands.Resolve(inComand);
+        if (!command) return;
+        auto& handlers = command->handlers;
+        auto it = std::find_if(handlers.begin(), handlers.end(), [&](const CommandHandler& h) {
+            return h.callback == inHandler && h.before == (inBefore != 0) && h.refcon == inRefcon;
+        });
+        if (it != handlers.end()) handlers.erase(it);
     });
 }
 

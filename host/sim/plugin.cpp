@@ -1,19 +1,63 @@
-// Plugins: the features they enable, and plugin binaries loaded and driven through their entry
-// points as the simulator does it.
+// Plugins: the features they enable, plugin binaries loaded and driven through their entry
+// points as the simulator does it, and who each of them is.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "XPLMPlugin.h"
 #include "world.h"
 
 namespace {
 
+// The platform's loader: dlopen on Linux and macOS, LoadLibraryW (the path made wide) on
+// Windows. Each failure leaves its reason in `error`.
+#ifdef _WIN32
+std::string LastError(const std::string& what) {
+    return what + " (Windows error " + std::to_string(GetLastError()) + ")";
+}
+
+void* OpenModule(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryW(sim::internal::Utf8Path(path).c_str());
+    if (!module) error = LastError("LoadLibraryW failed for '" + path + "'");
+    return reinterpret_cast<void*>(module);
+}
+
+void* ModuleSymbol(void* handle, const char* name, std::string& error) {
+    void* symbol = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+    if (!symbol) error = LastError(std::string("no entry point ") + name);
+    return symbol;
+}
+
+void CloseModule(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
 // The text of the last dl* error, or `fallback` when there is none.
-std::string DlError(const char* fallback) {
+std::string DlError(const std::string& fallback) {
     const char* text = dlerror();
     return text ? text : fallback;
 }
+
+void* OpenModule(const std::string& path, std::string& error) {
+    dlerror();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) error = DlError("dlopen failed");
+    return handle;
+}
+
+void* ModuleSymbol(void* handle, const char* name, std::string& error) {
+    dlerror();
+    void* symbol = dlsym(handle, name);
+    if (!symbol) error = DlError(std::string("no entry point ") + name);
+    return symbol;
+}
+
+void CloseModule(void* handle) { dlclose(handle); }
+#endif
 
 // The three buffers of XPluginStart hold 256 characters each.
 constexpr std::size_t kStartBuffer = 256;
@@ -21,6 +65,14 @@ constexpr std::size_t kStartBuffer = 256;
 std::string Written(const char* buffer) {
     return std::string(buffer, strnlen(buffer, kStartBuffer));
 }
+
+// The loaded binaries in the order of loading. Binaries outlive the worlds they run in, so
+// this is the process's, not the world's.
+std::vector<const sim::PluginBinary*>& LoadedBinaries() {
+    static std::vector<const sim::PluginBinary*> binaries;
+    return binaries;
+}
+XPLMPluginID last_plugin_id = 0;  // 0 is the simulator's own id
 
 }  // namespace
 
@@ -32,20 +84,12 @@ bool FeatureEnabled(const std::string& feature) {
     return it != features.end() && it->second;
 }
 
-PluginBinary::PluginBinary(const std::string& path) {
-    dlerror();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        error_ = DlError("dlopen failed");
-        return;
-    }
+PluginBinary::PluginBinary(const std::string& path) : path_(path) {
+    void* handle = OpenModule(path, error_);
+    if (!handle) return;
     // Each entry point is a function in the binary; a missing one leaves the binary unloaded.
     auto entry = [&](const char* name) -> void* {
-        if (!error_.empty()) return nullptr;
-        dlerror();
-        void* symbol = dlsym(handle, name);
-        if (!symbol) error_ = DlError((std::string("no entry point ") + name).c_str());
-        return symbol;
+        return error_.empty() ? ModuleSymbol(handle, name, error_) : nullptr;
     };
     start_ = reinterpret_cast<int (*)(char*, char*, char*)>(entry("XPluginStart"));
     stop_ = reinterpret_cast<void (*)()>(entry("XPluginStop"));
@@ -58,14 +102,17 @@ PluginBinary::PluginBinary(const std::string& path) {
         enable_ = nullptr;
         disable_ = nullptr;
         receive_ = nullptr;
-        dlclose(handle);
+        CloseModule(handle);
         return;
     }
     handle_ = handle;
+    id_ = ++last_plugin_id;
+    LoadedBinaries().push_back(this);
 }
 
 PluginBinary::~PluginBinary() {
-    if (handle_) dlclose(handle_);
+    std::erase(LoadedBinaries(), this);
+    if (handle_) CloseModule(handle_);
 }
 
 int PluginBinary::Start() {
@@ -97,5 +144,27 @@ void PluginBinary::ReceiveMessage(int message, std::intptr_t param, int from) {
 void XPLMEnableFeature(const char* inFeature, int inEnable) {
     sim::internal::Guarded("XPLMEnableFeature", [&] {
         if (inFeature) sim::internal::TheWorld().features[inFeature] = inEnable != 0;
+    });
+}
+
+XPLMPluginID XPLMGetMyID(void) {
+    return sim::internal::Guarded("XPLMGetMyID", [] {
+        const auto& binaries = LoadedBinaries();
+        return binaries.empty() ? XPLM_NO_PLUGIN_ID : binaries.back()->id();
+    }, XPLM_NO_PLUGIN_ID);
+}
+
+void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, char* outSignature,
+                       char* outDescription) {
+    sim::internal::Guarded("XPLMGetPluginInfo", [&] {
+        const auto& binaries = LoadedBinaries();
+        auto it = std::find_if(binaries.begin(), binaries.end(),
+                               [&](const sim::PluginBinary* b) { return b->id() == inPlugin; });
+        const sim::PluginBinary* binary = it == binaries.end() ? nullptr : *it;
+        const std::string none;
+        sim::internal::CopyBounded(binary ? binary->name() : none, outName, kStartBuffer);
+        sim::internal::CopyBounded(binary ? binary->path() : none, outFilePath, kStartBuffer);
+        sim::internal::CopyBounded(binary ? binary->signature() : none, outSignature, kStartBuffer);
+        sim::internal::CopyBounded(binary ? binary->description() : none, outDescription, kStartBuffer);
     });
 }

@@ -19,7 +19,8 @@ namespace sim {
 
 // Sets the simulator root; a missing trailing '/' is added. The log file becomes
 // root + "Log.txt", written through a buffer that ClearLog, a new root and the end of the
-// process flush.
+// process flush. An empty root closes the log file (Windows removes no open file) and
+// leaves no root.
 void SetSystemRoot(const std::string& root);
 const std::string& SystemRoot();
 
@@ -85,6 +86,9 @@ int ProbeCount();
 
 // How often the command has been executed (one XPLMCommandOnce counts once).
 int CommandCount(const std::string& name);
+// The description the command was created with, as the keyboard settings list it; empty for
+// an unknown name.
+std::string CommandDescription(const std::string& name);
 // Makes XPLMFindCommand return null for `name`, as a simulator without that command would.
 void RemoveCommand(const std::string& name);
 
@@ -146,11 +150,17 @@ void ThrowOnNextCall(const std::string& function);
 // --- Plugin binaries --------------------------------------------------------------------
 
 // A plugin binary loaded as the simulator loads it: dlopen (RTLD_NOW | RTLD_LOCAL, so its
-// API symbols resolve from this host), then the five entry points looked up by name. A missing
-// file, an unresolved symbol or a missing entry point leaves it unloaded, with the loader's
-// text in error(); the entry points of an unloaded binary do nothing (Start, Enable return 0).
-// Unloaded (dlclose) when destroyed, without Stop: what it registered in the world stays until
-// ResetWorld, so stop it (or reset) before running frames again.
+// API symbols resolve from this host; on Windows LoadLibraryW, its API imported from
+// XPLM_64.dll and XPWidgets_64.dll, which this host is), then the five entry points looked up
+// by name. A missing file, an unresolved symbol or a missing entry point leaves it unloaded,
+// with the loader's text in error(); the entry points of an unloaded binary do nothing (Start,
+// Enable return 0). Unloaded (dlclose, FreeLibrary) when destroyed, without Stop: what it
+// registered in the world stays until ResetWorld, so stop it (or reset) before running frames
+// again.
+// A loaded binary has a plugin id of its own (from 1 up; 0 is the simulator's), kept across
+// ResetWorld. The host runs one plugin at a time: XPLMGetMyID answers the id of the binary
+// loaded last of those still loaded, and XPLMGetPluginInfo gives its file path as `path` was
+// given here, and the name, signature and description its start wrote.
 class PluginBinary {
   public:
     explicit PluginBinary(const std::string& path);
@@ -167,13 +177,16 @@ class PluginBinary {
     void Stop();
     void ReceiveMessage(int message, std::intptr_t param, int from = 0);
 
+    int id() const { return id_; }
+    const std::string& path() const { return path_; }
     const std::string& name() const { return name_; }
     const std::string& signature() const { return signature_; }
     const std::string& description() const { return description_; }
 
   private:
     void* handle_ = nullptr;
-    std::string error_, name_, signature_, description_;
+    int id_ = -1;  // XPLM_NO_PLUGIN_ID while not loaded
+    std::string path_, error_, name_, signature_, description_;
     int (*start_)(char*, char*, char*) = nullptr;
     int (*enable_)() = nullptr;
     void (*disable_)() = nullptr;

@@ -23,10 +23,12 @@
 #include "airport.h"
 #include "apt_airport.h"
 #include "dgs_face.h"
+#include "file_io.h"
 #include "geometry.h"
 #include "obj8_render.h"
 #include "pilot.h"
 #include "stand_axes.h"
+#include "ulvaron.h"
 #include "window_driver.h"
 
 namespace {
@@ -195,6 +197,16 @@ class Watcher {
     std::unordered_map<const sim::Instance*, int> last_updates_;
 };
 
+// The airport's user stand file as the plugin left it in the root, if there is one.
+void ShowUserStandFile(const std::string& xp_root, const std::string& airport, std::ostream& out) {
+    set_directories(xp_root);
+    const std::string path = user_cfg_dir + airport + ".cfg";
+    LineReader file(path);
+    if (file.status() != FileStatus::kOpen) return;
+    out << "user stand file '" << path << "':\n";
+    for (std::string_view line; file.Next(line);) out << "  " << line << "\n";
+}
+
 void SetCommandOnce(const char* name) {
     if (XPLMCommandRef cmd = XPLMFindCommand(name)) XPLMCommandOnce(cmd);
 }
@@ -297,6 +309,16 @@ class Scenario {
         std::string error;
         if (!window::Open(error) || !window::ClickLine(int(at - airport_->stands.begin()) + 1, error))
             return Fail(error);
+        Run(0.5f);
+        return true;
+    }
+
+    // Waits up to 5 s for the plugin to engage a stand, then switches that stand's DGS between
+    // VDGS and marshaller, a change the plugin keeps in the user's stand file.
+    bool CycleDgs() {
+        for (float t = 0; t < 5.0f && !watch_.Saw("ENGAGED"); t += kFrame) Run(kFrame);
+        if (!watch_.Saw("ENGAGED")) return Fail("no stand engaged to switch the DGS of");
+        SetCommandOnce("Ulvaron/cycle_dgs");
         Run(0.5f);
         return true;
     }
@@ -543,13 +565,14 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
     Scenario scenario(xp_root, plugin, out, o.verbose);
     if (!o.frames.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(o.frames, ec);
+        std::filesystem::create_directories(Utf8Path(o.frames), ec);
         scenario.watch().DrawFrames(o.frames);
     }
     if (!scenario.Prepare(o.airport, o.stand, o.type, {o.starts, o.from, o.offset, o.heading_error}) ||
         !scenario.Start(o.manual))
         return 1;
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;
+    if (o.cycle_dgs && !scenario.CycleDgs()) return 1;
     scenario.LeadIn();
     if (o.pilot)
         scenario.TaxiWithPilot();
@@ -558,6 +581,7 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
     scenario.Park();
     out << "jetway commands: " << sim::CommandCount("sim/ground_ops/jetway") << "\n";
     scenario.Stop();
+    ShowUserStandFile(xp_root, o.airport, out);
     return 0;
 }
 

@@ -31,6 +31,7 @@ struct ArrivalOptions {
     bool manual = false;   // Manual mode: activation by the plugin's command
     std::string select;    // a stand picked in the control window before the taxi
     bool pilot = false;    // a pilot model flies from what the DGS shows
+    bool cycle_dgs = false;  // the pilot switches the stand's DGS once it is engaged
     std::string frames;    // a folder for a picture of the DGS at each change
     float heading_error = 0.0f;  // degrees off the stand's heading at the start
     StartKind starts = StartKind::kRandom;

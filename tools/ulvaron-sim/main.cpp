@@ -2,6 +2,9 @@
 // the user's (never written: the plugin runs in a scratch copy of its own), and shows what
 // it does. `ulvaron-sim --help` lists the commands.
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "apt_airport.h"
 #include "arrival.h"
+#include "file_io.h"
 #include "inspect.h"
 #include "overlay.h"
 #include "sim_host.h"
@@ -25,7 +29,8 @@ const std::map<std::string, std::string> kHelp = {
              "  taxi, docking guidance, stop, parking brake, beacon off, jetway. Shows the DGS as the pilot\n"
              "  sees it. Faster than real time unless --realtime."},
     {"start", "ulvaron-sim --xp-root DIR [--plugin FOLDER] start [--log]\n"
-              "  Starts and enables the plugin in the root and prints the simulator log."},
+              "  Starts and enables the plugin in the root and prints the simulator log. The plugin folder\n"
+              "  (--plugin; the build's by default) keeps its own name there, as a renamed install would."},
     {"airports", "ulvaron-sim --xp-root DIR airports\n"
                  "  The scenery packs read, with their markers, and the airports and stands found."},
     {"stands", "ulvaron-sim --xp-root DIR [--plugin FOLDER] stands ID [--tsv]\n"
@@ -33,14 +38,15 @@ const std::map<std::string, std::string> kHelp = {
                "  jetway, water, and where type and distance came from (user, shipped, default)."},
     {"arrive", "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
                "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--starts random|aligned|turn-in]\n"
-               "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--frames DIR] [--log]\n"
+               "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] [--frames DIR] [--log]\n"
                "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
                "  each change of what the DGS shows. --starts turn-in starts on a taxilane across the stand's line\n"
                "  METRES out, OFFSET metres along it before the turn (negative: coming from the left), and turns\n"
                "  onto the line with a 25 m radius. --select picks the stand in the control window first;\n"
                "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows (until it guides,\n"
                "  the pilot keeps to the stand's line for aligned and turn-in starts, else to its start track);\n"
-               "  --frames draws the DGS object into DIR at each change of what it shows."},
+               "  --frames draws the DGS object into DIR at each change of what it shows; --cycle-dgs switches\n"
+               "  the stand between VDGS and marshaller once it is engaged. Then shows the airport's user stand file."},
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
               "            [--starts random|aligned|turn-in] [--replay SEED]\n"
               "  N pilot arrivals (--pilot) at random stands from starts of one kind: random (60 to 150 m out,\n"
@@ -82,8 +88,7 @@ bool ToSeed(const std::string& text, unsigned& out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Main(const std::vector<std::string>& args) {
     std::string xp_root, plugin_dir = ULVARON_PLUGIN_DIR, command, stands_id, png;
     ArrivalOptions arrival;
     SweepOptions sweep;
@@ -115,6 +120,7 @@ int main(int argc, char** argv) {
         else if (a == "--arrivals") ok = value(number) && (soak.arrivals = std::atoi(number.c_str())) > 0;
         else if (a == "--hours") ok = value(number) && ToFloat(number, soak.hours) && soak.hours > 0;
         else if (a == "--pilot") arrival.pilot = true;
+        else if (a == "--cycle-dgs") arrival.cycle_dgs = true;
         else if (a == "--frames") ok = value(arrival.frames);
         else if (a == "--manual") arrival.manual = true;
         else if (a == "--log" || a == "--verbose") log = true;
@@ -146,7 +152,7 @@ int main(int argc, char** argv) {
     if (command == "soak" && soak.arrivals == 0 && soak.hours == 0)
         return Usage("soak needs --arrivals or --hours");
     // A root without the global airports is no simulator root: say so before anything runs.
-    const std::filesystem::path given(xp_root);
+    const std::filesystem::path given = Utf8Path(xp_root);
     std::error_code ec;
     if (!std::filesystem::is_directory(given, ec)) {
         std::cerr << "ulvaron-sim: no folder '" << xp_root << "'\n";
@@ -172,7 +178,7 @@ int main(int argc, char** argv) {
         std::string shown = xp_root.ends_with('/') ? xp_root : xp_root + "/";
         return ListAirports(root.path(), shown, std::cout);
     }
-    if (command == "stands") return ListStands(root.path(), stands_id, tsv, std::cout);
+    if (command == "stands") return ListStands(root.path(), root.plugin_dir(), stands_id, tsv, std::cout);
 
     if (command == "sweep") {
         AptAirport::CollectAirports(root.path());
@@ -219,3 +225,20 @@ int main(int argc, char** argv) {
         return DrawWindow(root.path(), plugin, {arrival.airport, arrival.stand, arrival.select, png, log}, std::cout);
     return FlyArrival(root.path(), plugin, arrival, std::cout);
 }
+
+// Arguments as UTF-8: on Windows they arrive as UTF-16 (the narrow ones would be in the ANSI
+// code page), elsewhere as they are. The output is UTF-8 everywhere; a Windows console is
+// told so.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::u8string utf8 = std::filesystem::path(argv[i]).u8string();
+        args.emplace_back(utf8.begin(), utf8.end());
+    }
+    return Main(args);
+}
+#else
+int main(int argc, char** argv) { return Main(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif
