@@ -12,6 +12,7 @@ constexpr float kCueTurn = 2.0f;     // degrees turned for a new steering cue, a
 constexpr float kCuePeriod = 2.0f;   // seconds after which a cue still shown is taken afresh
 constexpr float kLineGain = 2.0f;    // degrees of heading towards the start line per metre off it
 constexpr float kLineMaxCut = 5.0f;  // degrees at most across the start line
+constexpr float kLineSettle = 1.0f;  // seconds in which the heading wanted for the line is taken
 constexpr float kCreepSpeed = 0.5f;  // m/s in the last metres
 constexpr float kSlowing = 0.15f;    // m/s of speed per metre still to go
 constexpr float kDarkSpeed = 1.0f;   // m/s while the display is dark after guiding
@@ -19,10 +20,9 @@ constexpr float kDarkStop = 0.3f;    // m of reckoned distance at which a dark d
 constexpr float kShownMax = 12.0f;   // the display counts down from 12 m at most
 
 // The turn rate that brings the aircraft back onto its start line and along it.
-float HoldLine(const LineView& line, float seconds) {
+float HoldLine(const LineView& line) {
     const float wanted = std::clamp(-kLineGain * line.lateral, -kLineMaxCut, kLineMaxCut);
-    const float rate = (wanted - line.heading) / std::max(seconds, 1.0f);
-    return std::clamp(rate, -kTurnRate, kTurnRate);
+    return std::clamp((wanted - line.heading) / kLineSettle, -kTurnRate, kTurnRate);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float secon
     if (!guided_ && track < 2) {
         // Nothing to steer by yet: along the start line at taxi speed.
         c.speed = kTaxiSpeed;
-        c.turn_rate = HoldLine(line, seconds);
+        c.turn_rate = HoldLine(line);
         return c;
     }
     if (status == 0) {
