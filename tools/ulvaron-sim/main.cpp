@@ -37,18 +37,23 @@ const std::map<std::string, std::string> kHelp = {
                "  The stands of airport ID as the plugin builds them: index, name, DGS type and distance,\n"
                "  jetway, water, and where type and distance came from (user, shipped, default)."},
     {"arrive", "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
-               "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--type ICAO] [--manual]\n"
-               "            [--select NAME] [--pilot] [--cycle-dgs] [--frames DIR] [--log]\n"
+               "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--starts random|aligned|turn-in]\n"
+               "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] [--frames DIR] [--log]\n"
                "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
-               "  each change of what the DGS shows. --select picks the stand in the control window first;\n"
-               "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows; --frames\n"
-               "  draws the DGS object into DIR at each change of what it shows; --cycle-dgs switches the stand\n"
-               "  between VDGS and marshaller once it is engaged. Then shows the airport's user stand file."},
+               "  each change of what the DGS shows. --starts turn-in starts on a taxilane across the stand's line\n"
+               "  METRES out, OFFSET metres along it before the turn (negative: coming from the left), and turns\n"
+               "  onto the line with a 25 m radius. --select picks the stand in the control window first;\n"
+               "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows (until it guides,\n"
+               "  the pilot keeps to the stand's line for aligned and turn-in starts, else to its start track);\n"
+               "  --frames draws the DGS object into DIR at each change of what it shows; --cycle-dgs switches\n"
+               "  the stand between VDGS and marshaller once it is engaged. Then shows the airport's user stand file."},
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
-              "            [--replay SEED]\n"
-              "  N pilot arrivals (--pilot) at random stands from random starts (60 to 150 m out, up to 6 m\n"
-              "  aside, up to 10 degrees off); prints the failures with their seeds and a summary.\n"
-              "  --replay flies the one arrival of a failure's SEED again and shows it as arrive does."},
+              "            [--starts random|aligned|turn-in] [--replay SEED]\n"
+              "  N pilot arrivals (--pilot) at random stands from starts of one kind: random (60 to 150 m out,\n"
+              "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
+              "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out). Prints each arrival that failed or\n"
+              "  whose display another stand took over (a flip), with its seed, and a summary.\n"
+              "  --replay flies the one arrival of SEED again and shows it as arrive does."},
     {"soak", "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
              "  In one process, arrivals at random stands of random airports, with take-offs, airport changes,\n"
              "  aircraft reloads, window clicks, mode switches and disable/enable cycles; checks the live\n"
@@ -108,6 +113,7 @@ int Main(const std::vector<std::string>& args) {
         else if (a == "--from") ok = value(number) && ToFloat(number, arrival.from) && arrival.from > 0;
         else if (a == "--offset") ok = value(number) && ToFloat(number, arrival.offset);
         else if (a == "--heading-error") ok = value(number) && ToFloat(number, arrival.heading_error);
+        else if (a == "--starts") ok = value(number) && ParseStartKind(number, arrival.starts);
         else if (a == "--count") ok = value(number) && (sweep.count = std::atoi(number.c_str())) > 0;
         else if (a == "--seed") ok = value(number) && ToSeed(number, sweep.seed);
         else if (a == "--replay") ok = value(number) && ToSeed(number, sweep.replay.emplace());
@@ -178,6 +184,7 @@ int Main(const std::vector<std::string>& args) {
         AptAirport::CollectAirports(root.path());
         sim::ClearLog();
         sweep.airport = arrival.airport;
+        sweep.starts = arrival.starts;
         return Sweep(root.path(), root.plugin_binary(), sweep, std::cout);
     }
 
