@@ -99,6 +99,9 @@ constexpr float kLateralWeight = 10.0f;
 // While the pilot follows a stand's guidance, another stand turned more than this many degrees
 // from the aircraft's heading is one it is not taxiing to, and cannot take the service over.
 constexpr float kTakeoverMaxHdgt = 30.0f;
+// Nor can one turned more than this many degrees further from the heading than the stand being
+// guided to: the aircraft is lined up with its own stand, not turning toward the other.
+constexpr float kTakeoverHdgtMargin = 10.0f;
 }  // namespace
 
 void Airport::FindNearestStand() {
@@ -116,13 +119,18 @@ void Airport::FindNearestStand() {
         best_score = 0.0;
     } else {
         const bool guiding = state_ == TRACK || state_ == GOOD || state_ == BAD || state_ == PARKED;
+        float takeover_max_hdgt = kTakeoverMaxHdgt;
+        if (guiding && active_stand_ >= 0) {
+            float active_off = std::abs(stands_[active_stand_].Frame(plane_x, plane_z, plane_hdgt).local_hdgt);
+            takeover_max_hdgt = std::min(kTakeoverMaxHdgt, active_off + kTakeoverHdgtMargin);
+        }
         for (int i = 0; i < (int)stands_.size(); ++i) {
             const Stand& s = stands_[i];
             if (s.is_wet_) continue;
             const StandFrame f = s.Frame(plane_x, plane_z, plane_hdgt);
             const float local_hdgt = f.local_hdgt;
             if (std::abs(local_hdgt) > 90.0f) continue;
-            if (guiding && i != active_stand_ && std::abs(local_hdgt) > kTakeoverMaxHdgt) continue;
+            if (guiding && i != active_stand_ && std::abs(local_hdgt) > takeover_max_hdgt) continue;
 
             float nw_x = f.LateralAt(plane.nw_z);
             float nw_dist = f.DistAt(plane.nw_z);

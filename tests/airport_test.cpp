@@ -371,6 +371,11 @@ TEST_F(StandSelection, WhileGuidingOnlyAStandAlongTheHeadingTakesOver) {
         {"nor a parked one", {"N1", -13.62, 11.47, 35}, Airport::PARKED, 0, 30, 0, "O1"},
         {"before the guidance it still does", {"N1", -13.62, 11.47, 35}, Airport::ENGAGED, 0, 30, 0, "N1"},
         {"a parallel neighbour whose line the aircraft is on does", {"P1", 0, 6, 0}, Airport::TRACK, 6, 30, 0, "P1"},
+        // 25 degrees off, its line through the nose wheel 20 m before its stop: more than 10
+        // degrees further off than the own stand while the aircraft is lined up with it.
+        {"a neighbour 25 degrees off does not take over from a lined-up docking", {"N2", -11.87, 8.45, 25},
+         Airport::TRACK, 0, 30, 0, "O1"},
+        {"the aircraft turned toward it, it does", {"N2", -11.87, 8.45, 25}, Airport::TRACK, 0, 30, 20, "N2"},
         // The neighbour 20 degrees off the aircraft's heading, its line through the nose wheel
         // 40 m before its stop: it would win if the own stand, 40 degrees off, were dropped.
         {"the own stand beyond 30 degrees is kept", {"R1", 17.59, 13.68, 20}, Airport::TRACK, 0, 20, 40, "O1"},
