@@ -178,13 +178,13 @@ TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
 }
 
 TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
-    // X2, 23 degrees off X1, has its line cross X1's 75 m out, 61 m before its own stop: an
+    // X2, 8 degrees off X1, has its line cross X1's 60 m out, 58 m before its own stop: an
     // aircraft on X1's line is served by X2 for a while, and parks at X1 all the same.
     TempDir root;
     WriteSimulatorRoot(root,
                        "I\n1200 fictional\n1 1400 0 0 XUDC Ulvaron Crossing Stands\n54 11810 TWR\n"
                        "1300 47.4600000 8.5500000 0.0 gate jets X1\n"
-                       "1300 47.4598308 8.5503167 23.0 gate jets X2\n99\n");
+                       "1300 47.4599770 8.5501074 8.0 gate jets X2\n99\n");
     int status = 0;
     std::string out =
         RunSim("--xp-root '" + root.path() + "' sweep --airport XUDC --count 12 --seed 3 --starts aligned", status);
