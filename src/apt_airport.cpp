@@ -6,15 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 
 #include "apt_airport_testing.h"
 #include "field_scanner.h"
+#include "file_io.h"
 #include "geometry.h"
 #include "log_msg.h"
 
@@ -25,31 +23,6 @@ int n_stands = 0;
 
 constexpr float kMetresPerDegree = 111120.0f;  // 60 nautical miles
 constexpr float kJetwayReach = 25.0f;
-
-// Calls `row` for every line of `file` ('\n' not included), read in large blocks and handed
-// out as views into the block, without copying. A last line without '\n' counts; a read
-// error ends the file like its end.
-template <typename RowFn>
-void ForEachLine(std::ifstream& file, RowFn&& row) {
-    constexpr std::size_t kBlock = 256 * 1024;  // stays in the processor's cache
-    std::vector<char> buf(kBlock);
-    std::size_t carry = 0;  // the unfinished line at the front of buf
-    for (;;) {
-        if (carry == buf.size()) buf.resize(2 * buf.size());  // a line longer than the block
-        file.read(buf.data() + carry, static_cast<std::streamsize>(buf.size() - carry));
-        std::streamsize got = file.gcount();
-        if (got <= 0) break;
-        const char* p = buf.data();
-        const char* end = p + carry + static_cast<std::size_t>(got);
-        while (const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
-            row(std::string_view(p, static_cast<std::size_t>(nl - p)));
-            p = nl + 1;
-        }
-        carry = static_cast<std::size_t>(end - p);
-        std::memmove(buf.data(), p, carry);
-    }
-    if (carry > 0) row(std::string_view(buf.data(), carry));
-}
 
 std::string_view WithoutTrailingCr(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -266,19 +239,17 @@ class AptDatParser {
     CabIndex cabs_;
 };
 
-bool Exists(const std::string& name) {
-    std::error_code ec;  // an entry that cannot be examined counts as absent
-    return std::filesystem::exists(std::filesystem::path(name), ec);
-}
-
 }  // namespace
 
 bool ParseAptDat(const std::string& file_name, bool ignore) {
-    std::ifstream file(file_name, std::ios::binary);
-    if (!file.is_open()) return false;
+    LineReader file(file_name);
+    if (file.status() == FileStatus::kNotRegular)
+        LogMsg("Can't read '%s': not a regular file", file_name.c_str());
+    if (file.status() != FileStatus::kOpen) return false;
     LogMsg("Processing '%s'", file_name.c_str());
     AptDatParser parser(ignore);
-    ForEachLine(file, [&parser](std::string_view line) { parser.Row(line); });
+    std::string_view line;
+    while (file.Next(line)) parser.Row(line);
     parser.FinishAirport();
     return true;
 }
@@ -326,10 +297,10 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
         // Most packs are photo tiles without airport data: one look-up passes each over, and
         // the markers matter only for a pack with airports.
         std::string apt_dat = pack + "Earth nav data/apt.dat";
-        if (!Exists(apt_dat)) continue;
-        bool ignore = Exists(pack + "no_ulvaron") || Exists(pack + "no_ulvaron.txt");
-        if (Exists(pack + "sam.xml") && !Exists(pack + "use_ulvaron") &&
-            !Exists(pack + "use_ulvaron.txt"))
+        if (!PathExists(apt_dat)) continue;
+        bool ignore = PathExists(pack + "no_ulvaron") || PathExists(pack + "no_ulvaron.txt");
+        if (PathExists(pack + "sam.xml") && !PathExists(pack + "use_ulvaron") &&
+            !PathExists(pack + "use_ulvaron.txt"))
             ignore = true;
         ParseAptDat(apt_dat, ignore);
     }
@@ -347,19 +318,19 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
 
 SceneryPacks::SceneryPacks(const std::string& xp_dir) {
     std::string name = xp_dir + "/Custom Scenery/scenery_packs.ini";
-    std::ifstream file(name);
-    if (!file) {
+    LineReader file(name);
+    if (file.status() != FileStatus::kOpen) {
         LogMsg("Can't open '%s'", name.c_str());
         return;
     }
     sc_paths.reserve(500);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (auto cr = line.find('\r'); cr != std::string::npos) line.resize(cr);
+    std::string_view line;
+    while (file.Next(line)) {
+        line = line.substr(0, line.find('\r'));
         if (!line.starts_with("SCENERY_PACK ")) continue;
-        if (line.find("*GLOBAL_AIRPORTS*") != std::string::npos) continue;
-        if (line.find("/z_ao_") != std::string::npos) continue;
-        std::string dir = line.substr(13);
+        if (line.find("*GLOBAL_AIRPORTS*") != std::string_view::npos) continue;
+        if (line.find("/z_ao_") != std::string_view::npos) continue;
+        std::string dir(line.substr(13));
         bool absolute = dir.starts_with('/') || dir.find(':') != std::string::npos;
         if (!absolute) dir.insert(0, xp_dir);
         std::replace(dir.begin(), dir.end(), '\\', '/');

@@ -1,10 +1,10 @@
 #include "plane.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "XPLMPlanes.h"
 #include "field_scanner.h"
+#include "file_io.h"
 #include "log_msg.h"
 #include "ulvaron.h"
 
@@ -29,13 +29,12 @@ std::string NormaliseIcao(const char* raw) {
 
 // The pilot eye height line of an aircraft file: "P acf/_pe_xyz/1 <feet>".
 bool ReadPilotEyeY(const std::string& acf_path, float& pe_y_ft) {
-    std::ifstream acf(acf_path);
-    if (!acf) return false;
+    LineReader acf(acf_path);
     constexpr std::string_view kPrefix = "P acf/_pe_xyz/1 ";
-    std::string line;
-    while (std::getline(acf, line)) {
+    std::string_view line;
+    while (acf.Next(line)) {
         if (!line.starts_with(kPrefix)) continue;
-        FieldScanner scan(std::string_view(line).substr(kPrefix.size()));
+        FieldScanner scan(line.substr(kPrefix.size()));
         return scan.ReadReal(pe_y_ft);
     }
     return false;
@@ -116,15 +115,15 @@ bool Plane::BeaconState() {
 }
 
 bool FindIcaoInFile(const std::string& icao, const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
+    LineReader file(path);
+    if (file.status() != FileStatus::kOpen) {
         LogMsg("Can't open '%s'", path.c_str());
         return false;
     }
     LogMsg("check whether acf '%s' is in exception file %s", icao.c_str(), path.c_str());
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view line;
+    while (file.Next(line)) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (line == icao) {
             LogMsg("found acf %s in %s", icao.c_str(), path.c_str());
             return true;

@@ -8,6 +8,7 @@
 
 #include "airport.h"
 #include "field_scanner.h"
+#include "file_io.h"
 #include "log_msg.h"
 #include "ulvaron.h"
 
@@ -29,13 +30,13 @@ std::string CfgFileName(const std::string& id) { return id + ".cfg"; }
 }  // namespace
 
 void LoadCfg(const std::string& path, StandCfg& cfg) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return;
+    LineReader file(path);
+    if (file.status() != FileStatus::kOpen) return;
     LogMsg("Loading config from '%s'", path.c_str());
-    std::string line;
-    while (std::getline(file, line)) {
+    std::string_view line;
+    while (file.Next(line)) {
         if (line.empty() || line[0] == '#') continue;
-        if (line.back() == '\r') line.pop_back();
+        if (line.back() == '\r') line.remove_suffix(1);
 
         // "%c,%f, %n": the type, the distance, and where the name begins.
         FieldScanner scan(line);
@@ -54,10 +55,10 @@ void LoadCfg(const std::string& path, StandCfg& cfg) {
         bool valid = count == 2 && name_pos < line.size() && (type == 'V' || type == 'M') &&
                      8.0f <= dist && dist <= 30.0f;
         if (!valid) {
-            LogMsg("invalid line: '%s' %d", line.c_str(), count);
+            LogMsg("invalid line: '%s' %d", std::string(line).c_str(), count);
             continue;
         }
-        cfg[line.substr(name_pos)] = {type == 'V' ? kVDGS : kMarshaller, dist};
+        cfg[std::string(line.substr(name_pos))] = {type == 'V' ? kVDGS : kMarshaller, dist};
     }
 }
 
@@ -93,7 +94,7 @@ void Airport::FlushUserCfg() {
     // write never costs the user the previous settings.
     const std::string path = user_cfg_dir + CfgFileName(name_);
     const std::string temp = path + ".tmp";
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    std::ofstream file(Utf8Path(temp), std::ios::binary | std::ios::trunc);
     if (!file) {
         LogMsg("Can't create '%s'", path.c_str());
         return;
@@ -106,13 +107,13 @@ void Airport::FlushUserCfg() {
     std::error_code ec;
     if (!file) {
         LogMsg("Can't write '%s'", path.c_str());
-        std::filesystem::remove(temp, ec);
+        std::filesystem::remove(Utf8Path(temp), ec);
         return;
     }
-    std::filesystem::rename(temp, path, ec);
+    std::filesystem::rename(Utf8Path(temp), Utf8Path(path), ec);
     if (ec) {
         LogMsg("Can't replace '%s'", path.c_str());
-        std::filesystem::remove(temp, ec);
+        std::filesystem::remove(Utf8Path(temp), ec);
         return;
     }
     LogMsg("cfg written to '%s'", path.c_str());

@@ -10,6 +10,7 @@
 #include "XPLMPlugin.h"
 #include "XPLMProcessing.h"
 #include "airport.h"
+#include "file_io.h"
 #include "api.h"
 #include "apt_airport.h"
 #include "guard.h"
@@ -155,7 +156,7 @@ void RegisterDgsDatarefs() {
 
 void CreateUserCfgDir() {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(user_cfg_dir), ec);
+    std::filesystem::create_directories(Utf8Path(user_cfg_dir), ec);
     if (ec) LogMsg("Can't create directory '%s': %s", user_cfg_dir.c_str(), ec.message().c_str());
 }
 

@@ -80,8 +80,13 @@ TEST_F(HostileInput, AptDatGivesTheStandsItCanReadAndNothingElse) {
         {"a 10 MB line between two stands",
          kField + "1300 50 8 0 gate jets A1\n"s + kTen + "\n1300 50 8 0 gate jets A2\n",
          "XTST: [A1] 50 8 0 [A2] 50 8 0", {}},
-        {"a 10 MB stand name, kept whole", kField + "1300 50 8 0 gate jets "s + kTen + "\n",
-         "XTST: [10485760 bytes] 50 8 0", {}},
+        // A line longer than 1 MiB is skipped to its end; one of 1 MiB is still read.
+        {"a 10 MB stand row is skipped",
+         kField + "1300 50 8 0 gate jets "s + kTen + "\n1300 50 8 0 gate jets A2\n",
+         "XTST: [A2] 50 8 0", {}},
+        {"a stand row of 1 MiB, kept whole",
+         kField + "1300 50 8 0 gate jets "s + std::string((1 << 20) - 22, 'n') + "\n",
+         "XTST: [1048554 bytes] 50 8 0", {}},
         {"a 5000-byte stand name", kField + "1300 50 8 0 gate jets "s + kLongName + "\n",
          "XTST: [5000 bytes] 50 8 0", {}},
         // A NUL ends a row for its numbers; a name keeps its bytes, so the stand file that
@@ -138,7 +143,7 @@ TEST_F(HostileInput, StandFileKeepsItsValidLinesAndNamesEachBadOne) {
     } cases[] = {
         {"binary garbage", Garbage(20000), {}, -1},
         {"empty file", "", {}, 0},
-        {"a 10 MB line among good ones", "V, 10, A1\n" + kTen + "\nM, 12, A2\n", {"A1", "A2"}, 1},
+        {"a 10 MB line among good ones, skipped", "V, 10, A1\n" + kTen + "\nM, 12, A2\n", {"A1", "A2"}, 0},
         {"NUL bytes", "V, 10\0, A1\nV, 10, A\0B\n"s, {"A\0B"s}, 1},
         {"1e999 and nan", "V, 1e999, A1\nV, nan, A2\nV, -nan, A3\nV, inf, A4\n", {}, 4},
         {"a 5000-byte name", "V, 10, " + kLongName + "\n", {kLongName}, 0},

@@ -1,0 +1,98 @@
+#include "file_io.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kBlock = 256 * 1024;  // stays in the processor's cache
+
+}  // namespace
+
+std::filesystem::path Utf8Path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool PathExists(const std::string& utf8) {
+    std::error_code ec;
+    return std::filesystem::exists(Utf8Path(utf8), ec);
+}
+
+LineReader::LineReader(const std::string& utf8_path) {
+    std::filesystem::path path = Utf8Path(utf8_path);
+    std::error_code ec;
+    std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (st.type() == std::filesystem::file_type::not_found) {
+        status_ = FileStatus::kMissing;
+    } else if (ec) {
+        status_ = FileStatus::kCannotOpen;  // there, but it cannot be examined
+    } else if (st.type() != std::filesystem::file_type::regular) {
+        status_ = FileStatus::kNotRegular;
+    } else {
+        file_.open(path, std::ios::binary);
+        status_ = file_.is_open() ? FileStatus::kOpen : FileStatus::kCannotOpen;
+        if (status_ == FileStatus::kOpen) buf_.resize(kBlock);
+    }
+}
+
+bool LineReader::Next(std::string_view& line) {
+    if (status_ != FileStatus::kOpen) return false;
+    for (;;) {
+        const void* found = std::memchr(buf_.data() + scanned_, '\n', end_ - scanned_);
+        if (!found) {
+            scanned_ = end_;
+            if (Refill()) continue;
+            std::size_t rest = end_ - line_begin_;
+            bool last = !skipping_ && rest > 0 && !TooLong(rest);
+            skipping_ = false;
+            line_begin_ = end_;
+            if (last) line = std::string_view(buf_.data() + end_ - rest, rest);
+            return last;
+        }
+        std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - buf_.data());
+        scanned_ = newline + 1;
+        std::size_t begin = line_begin_;
+        line_begin_ = newline + 1;
+        if (skipping_) {
+            skipping_ = false;
+            continue;
+        }
+        if (TooLong(newline - begin)) continue;
+        line = std::string_view(buf_.data() + begin, newline - begin);
+        return true;
+    }
+}
+
+// Counts a line longer than kMaxLine, which is never handed out.
+bool LineReader::TooLong(std::size_t length) {
+    if (length <= kMaxLine) return false;
+    ++long_lines_skipped_;
+    return true;
+}
+
+// Keeps the unfinished line at the front of the buffer and reads more behind it. A line
+// that has grown past kMaxLine is dropped, and the rest of it up to its '\n' with it.
+bool LineReader::Refill() {
+    if (eof_) return false;
+    std::size_t carry = end_ - line_begin_;
+    if (!skipping_ && TooLong(carry)) skipping_ = true;
+    if (skipping_) carry = 0;
+    std::memmove(buf_.data(), buf_.data() + end_ - carry, carry);
+    line_begin_ = 0;
+    end_ = scanned_ = carry;
+    if (end_ == buf_.size()) buf_.resize(std::min(2 * buf_.size(), kMaxLine + kBlock));
+
+    file_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
+    std::streamsize got = file_.gcount();
+    if (got <= 0) {
+        eof_ = true;
+        return false;
+    }
+    end_ += static_cast<std::size_t>(got);
+    if (at_start_) {
+        at_start_ = false;
+        if (end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) line_begin_ = scanned_ = 3;
+    }
+    return true;
+}

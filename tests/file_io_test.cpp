@@ -1,0 +1,104 @@
+#include "file_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& path, std::size_t* skipped = nullptr) {
+    LineReader reader(path);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.Next(line)) lines.emplace_back(line);
+    if (skipped) *skipped = reader.long_lines_skipped();
+    return lines;
+}
+
+const std::size_t kMax = LineReader::kMaxLine;
+
+TEST(LineReader, HandsOutEachLineAsWritten) {
+    const std::string block_line(300 * 1024, 'b');  // longer than one read
+    struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;
+        std::size_t skipped;
+    } cases[] = {
+        {"empty file", "", {}, 0},
+        {"LF, an empty line, a last line without LF", "a\n\nc", {"a", "", "c"}, 0},
+        {"CR stays before LF", "a\r\nb\r\n", {"a\r", "b\r"}, 0},
+        {"a UTF-8 byte-order mark at the start is skipped", "\xEF\xBB\xBF" "1 x\n2\n", {"1 x", "2"}, 0},
+        {"only at the start", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}, 0},
+        {"a lone byte-order mark", "\xEF\xBB\xBF", {}, 0},
+        {"NUL bytes are kept", "a\0b\n"s, {"a\0b"s}, 0},
+        {"a line across reads", "x\n" + block_line + "\ny\n", {"x", block_line, "y"}, 0},
+        {"a line of the longest length is kept", std::string(kMax, 'k') + "\nz\n",
+         {std::string(kMax, 'k'), "z"}, 0},
+        {"a longer one is skipped to its end", "a\n" + std::string(kMax + 1, 'k') + "\nz\n", {"a", "z"}, 1},
+        {"also at the end of the file", "a\n" + std::string(3 * kMax, 'k'), {"a"}, 1},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t skipped = 99;
+        EXPECT_EQ(LinesOf(dir.Write("f.txt", c.text), &skipped), c.lines);
+        EXPECT_EQ(skipped, c.skipped);
+    }
+}
+
+TEST(LineReader, FindsEveryNewlineWhereverItFalls) {
+    // Lines of every length from 0 to 199 put the newlines at every offset of a 64-byte chunk.
+    std::string text;
+    std::vector<std::string> lines;
+    for (int n = 0; n < 200; ++n) {
+        lines.push_back(std::string(static_cast<std::size_t>(n), char('a' + n % 26)));
+        text += lines.back() + "\n";
+    }
+    TempDir dir;
+    EXPECT_EQ(LinesOf(dir.Write("f.txt", text)), lines);
+}
+
+// Only regular files are read, so neither a FIFO nor a device can hold up the start.
+TEST(LineReader, ReadsRegularFilesOnly) {
+    TempDir dir;
+    dir.Write("file.txt", "a\n");
+    dir.MakeDir("folder");
+    ASSERT_EQ(mkfifo((dir.path() + "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path() + "zero");
+    std::filesystem::create_symlink("file.txt", dir.path() + "link");
+    struct {
+        const char* name;
+        FileStatus status;
+    } cases[] = {
+        {"file.txt", FileStatus::kOpen},   {"link", FileStatus::kOpen},
+        {"missing", FileStatus::kMissing}, {"folder", FileStatus::kNotRegular},
+        {"fifo", FileStatus::kNotRegular}, {"zero", FileStatus::kNotRegular},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineReader reader(dir.path() + c.name);
+        EXPECT_EQ(reader.status(), c.status);
+        std::string_view line;
+        EXPECT_EQ(reader.Next(line), c.status == FileStatus::kOpen);
+    }
+}
+
+TEST(FileIo, TakesPathsAsUtf8) {
+    TempDir dir;
+    const std::string folder = dir.path() + "J\xC3\xB6rg/\xE6\x97\xA5\xE6\x9C\xAC X-Plane 12/";
+    const std::string file = dir.Write("J\xC3\xB6rg/\xE6\x97\xA5\xE6\x9C\xAC X-Plane 12/a.txt", "ok\n");
+    EXPECT_TRUE(PathExists(folder));
+    EXPECT_FALSE(PathExists(folder + "b.txt"));
+    EXPECT_EQ(LinesOf(file), std::vector<std::string>{"ok"});
+    EXPECT_TRUE(Utf8Path(file).u8string() == std::u8string(file.begin(), file.end()));
+}
+
+}  // namespace
