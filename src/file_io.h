@@ -4,7 +4,10 @@
 // a line without end can neither block the simulator nor exhaust its memory.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,11 +42,46 @@ class LineReader {
     // The next line without its '\n' (a '\r' before it stays), as a view that holds until the
     // next call. A UTF-8 byte-order mark at the start of the file is skipped; a last line
     // without '\n' counts; a read error ends the file like its end. False at the end.
-    bool Next(std::string_view& line);
+    bool Next(std::string_view& line) {
+        // Inline for most lines: those that end within the bytes read, no long line skipped.
+        while (mask_ == 0 && !skipping_ && end_ - scanned_ >= kChunk) {
+            chunk_ = scanned_;
+            mask_ = NewlineMask(buf_.data() + chunk_);
+            scanned_ += kChunk;
+        }
+        if (mask_ == 0 || skipping_) return NextSlow(line);
+        std::size_t newline = chunk_ + static_cast<std::size_t>(std::countr_zero(mask_));
+        if (newline - line_begin_ > kMaxLine) return NextSlow(line);
+        mask_ &= mask_ - 1;
+        line = std::string_view(buf_.data() + line_begin_, newline - line_begin_);
+        line_begin_ = newline + 1;
+        return true;
+    }
 
     std::size_t long_lines_skipped() const { return long_lines_skipped_; }
 
   private:
+    // Newlines are found a chunk of bytes at a time, as a bitmask walked from its low end.
+    static constexpr std::size_t kChunk = 64;
+
+    // Bit i set where block[i] is '\n', for the kChunk bytes at `block`. Written so that the
+    // compilers turn the comparison into vector instructions on every processor, without
+    // intrinsics; the bytes of 0 or 1 are gathered eight at a time by one multiplication.
+    static std::uint64_t NewlineMask(const char* block) {
+        unsigned char is_newline[kChunk];
+        for (std::size_t i = 0; i < kChunk; ++i) is_newline[i] = block[i] == '\n';
+        std::uint64_t mask = 0;
+        for (std::size_t i = 0; i < kChunk; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, is_newline + i, 8);
+            mask |= (eight * 0x0102040810204080u >> 56) << i;
+        }
+        return mask;
+    }
+    static_assert(std::endian::native == std::endian::little, "bytes are gathered low first");
+
+    bool NextSlow(std::string_view& line);
+    bool FindNewlines();
     bool Refill();
     bool TooLong(std::size_t length);
 
@@ -51,8 +89,10 @@ class LineReader {
     std::ifstream file_;
     std::vector<char> buf_;
     std::size_t line_begin_ = 0;  // start of the line being found
+    std::size_t chunk_ = 0;       // start of the chunk whose newlines are in mask_
+    std::uint64_t mask_ = 0;      // newlines of that chunk not handed out yet, a bit each
     std::size_t scanned_ = 0;     // bytes before this have been searched for newlines
-    std::size_t end_ = 0;         // end of the bytes read into buf_
+    std::size_t end_ = 0;         // end of the bytes read into buf_, which has kChunk more behind
     bool at_start_ = true;        // nothing read yet: a byte-order mark may follow
     bool eof_ = false;
     bool skipping_ = false;  // inside a line longer than kMaxLine

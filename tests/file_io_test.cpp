@@ -55,15 +55,25 @@ TEST(LineReader, HandsOutEachLineAsWritten) {
 }
 
 TEST(LineReader, FindsEveryNewlineWhereverItFalls) {
-    // Lines of every length from 0 to 199 put the newlines at every offset of a 64-byte chunk.
+    // Lines of every length from 0 to 199 put the newlines at every offset of a 64-byte chunk,
+    // and, repeated past several reads of the file, on both sides of where a read ends.
     std::string text;
     std::vector<std::string> lines;
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; text.size() < 800 * 1024; n = (n + 1) % 200) {
         lines.push_back(std::string(static_cast<std::size_t>(n), char('a' + n % 26)));
         text += lines.back() + "\n";
     }
     TempDir dir;
     EXPECT_EQ(LinesOf(dir.Write("f.txt", text)), lines);
+
+    // The last read is short, over a buffer full of newlines from the read before it: none of
+    // those is taken for a line end.
+    std::string dense;
+    std::vector<std::string> short_lines(140 * 1024, "x");
+    for (std::size_t i = 0; i < short_lines.size(); ++i) dense += "x\n";
+    dense += "end";
+    short_lines.push_back("end");
+    EXPECT_EQ(LinesOf(dir.Write("g.txt", dense)), short_lines);
 }
 
 // Only regular files are read, so neither a FIFO nor a device can hold up the start.
