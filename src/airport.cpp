@@ -21,7 +21,7 @@ std::unique_ptr<Airport> Airport::LoadAirport(const std::string& id) {
 Airport::Airport(const AptAirport& apt) : name_(apt.id) {
     stands_.reserve(apt.stands.size());
     float elevation = XPLMGetDataf(plane_elevation_dr);
-    StandCfg cfg = ReadStandCfg(name_);
+    StandCfg cfg = ReadStandCfg(name_, nullptr, &user_cfg_kept_);
     for (const AptStand& as : apt.stands) {
         int type = kAutomatic;
         float dist = as.has_jw ? 15.0f : 25.0f;

@@ -105,8 +105,10 @@ void LoadCfg(const std::string& path, StandCfg& cfg);
 
 // The stand configuration of airport `id`: the user's file, or the shipped file when the
 // user's gives nothing; `from_user` (if given) tells which. Nothing for an id that cannot
-// name a file.
-StandCfg ReadStandCfg(const std::string& id, bool* from_user = nullptr);
+// name a file. `keep_user_file` (if given) tells that the user's file is there but cannot be
+// read (not a regular file, not to be opened, NUL bytes, UTF-16 text), with one log line: it
+// must never be replaced.
+StandCfg ReadStandCfg(const std::string& id, bool* from_user = nullptr, bool* keep_user_file = nullptr);
 
 // The airport the aircraft is on. Owns its stands; at most one exists at a time.
 class Airport {
@@ -150,6 +152,7 @@ class Airport {
     int active_stand_ = -1;
     int selected_stand_ = -1;
     bool user_cfg_changed_ = false;
+    bool user_cfg_kept_ = false;  // the user's file is there but unreadable: never replaced
     int status_ = 0, track_ = 0, lr_ = 0;
     float state_ts_ = 0;
     float distance_ = 0;

@@ -3,6 +3,8 @@
 #pragma once
 
 void create_api_drefs();
+// Unregisters both, before the plugin is unloaded.
+void destroy_api_drefs();
 
 int api_getint(void* refcon);
 void api_setint(void* refcon, int value);

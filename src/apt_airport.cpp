@@ -161,6 +161,10 @@ class AptDatParser {
         jetways_.clear();
     }
 
+    void ReportComplaints(const std::string& file_name) const {
+        bad_ids_.Report("could not locate airport id", file_name);
+    }
+
   private:
     void StartAirport(std::string_view line) {
         line = WithoutTrailingCr(line);
@@ -168,7 +172,7 @@ class AptDatParser {
         bool scanned = scan.SkipInt() && scan.SkipInt() && scan.SkipInt() && scan.SkipInt();
         std::size_t pos = scanned ? scan.OffsetAfterSpace() : line.size();
         if (pos >= line.size()) {
-            LogMsg("could not locate airport id '%s'", std::string(line).c_str());
+            if (bad_ids_.Admit()) LogMsg("could not locate airport id '%s'", std::string(line).c_str());
             return;
         }
         std::string_view id = line.substr(pos);
@@ -192,13 +196,16 @@ class AptDatParser {
         current_->id.assign(id.substr(0, 4));
     }
 
-    // A row whose position or heading cannot be read gives no stand.
+    // A row whose position or heading cannot be read, or is no finite number, gives no stand.
     void AddStand(std::string_view line) {
         line = WithoutTrailingCr(line);
         FieldScanner scan(line);
         AptStand stand;
         if (!(scan.SkipInt() && scan.ReadReal(stand.lat) && scan.ReadReal(stand.lon) &&
               scan.ReadReal(stand.hdgt)))
+            return;
+        // nan, inf and numbers out of range would place the post at NaN.
+        if (!std::isfinite(stand.lat) || !std::isfinite(stand.lon) || !std::isfinite(stand.hdgt))
             return;
         if (scan.SkipWord() && scan.SkipWord()) {
             std::size_t pos = scan.OffsetAfterSpace();
@@ -237,6 +244,7 @@ class AptDatParser {
     std::unique_ptr<AptAirport> current_;
     std::vector<Jetway> jetways_;
     CabIndex cabs_;
+    ComplaintLimit bad_ids_;
 };
 
 }  // namespace
@@ -251,6 +259,7 @@ bool ParseAptDat(const std::string& file_name, bool ignore) {
     std::string_view line;
     while (file.Next(line)) parser.Row(line);
     parser.FinishAirport();
+    parser.ReportComplaints(file_name);
     return true;
 }
 

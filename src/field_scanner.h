@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -39,7 +40,9 @@ class FieldScanner {
         }
         auto [ptr, ec] = std::from_chars(q, end_, out, std::chars_format::general);
         if (ec == std::errc::invalid_argument) return false;
-        if (ec == std::errc::result_out_of_range) out = Real(0);
+        // A number out of the type's range is no number: NaN, which every range check
+        // refuses.
+        if (ec == std::errc::result_out_of_range) out = std::numeric_limits<Real>::quiet_NaN();
         p_ = ptr;
         return true;
     }

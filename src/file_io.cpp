@@ -1,14 +1,63 @@
 #include "file_io.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <system_error>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
 constexpr std::size_t kBlock = 256 * 1024;  // stays in the processor's cache
+constexpr int kCreateAttempts = 20;
+
+// Exclusive creation: fails on any existing entry, a link included (O_EXCL; CREATE_NEW on
+// Windows, through _O_EXCL, which every Windows C runtime has, unlike fopen's "x").
+std::FILE* CreateNewFile(const std::string& utf8) {
+#ifdef _WIN32
+    int fd = _wopen(Utf8Path(utf8).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
+                    _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) _close(fd);
+    return file;
+#else
+    return std::fopen(utf8.c_str(), "wxb");
+#endif
+}
+
+// Eight hex digits that another process (or another call here) does not come up with: the
+// system's entropy mixed with the clock, for platforms whose random_device is predictable.
+std::string RandomSuffix() {
+    static std::mt19937_64 engine([] {
+        std::random_device device;
+        auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ now;
+    }());
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(engine() & 0xffffffffu));
+    return text;
+}
 
 }  // namespace
+
+UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path) {
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        path = prefix + RandomSuffix();
+        if (std::FILE* file = CreateNewFile(path)) return UniqueFile(file);
+        std::error_code ec;  // a clash with a link counts, wherever it points
+        if (!std::filesystem::exists(std::filesystem::symlink_status(Utf8Path(path), ec)))
+            break;  // not a clash: the folder is missing or refuses
+    }
+    return nullptr;
+}
 
 std::filesystem::path Utf8Path(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));

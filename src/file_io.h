@@ -7,9 +7,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,18 @@ std::filesystem::path Utf8Path(const std::string& utf8);
 
 // Whether anything exists at `utf8`; an entry that cannot be examined counts as absent.
 bool PathExists(const std::string& utf8);
+
+// A file opened with the C library, closed when its owner goes.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Creates a new file for binary writing named `prefix` and a random suffix, beside whatever
+// `prefix` names: created only where nothing exists yet (no link is followed, no file
+// truncated), with another suffix while a name is taken. `path` gets the name used, or the
+// last one tried when no file could be created (null then).
+UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path);
 
 enum class FileStatus {
     kOpen,        // a regular file, open for reading

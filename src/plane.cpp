@@ -30,6 +30,8 @@ std::string NormaliseIcao(const char* raw) {
 // The pilot eye height line of an aircraft file: "P acf/_pe_xyz/1 <feet>".
 bool ReadPilotEyeY(const std::string& acf_path, float& pe_y_ft) {
     LineReader acf(acf_path);
+    if (acf.status() == FileStatus::kNotRegular)
+        LogMsg("Can't read '%s': not a regular file", acf_path.c_str());
     constexpr std::string_view kPrefix = "P acf/_pe_xyz/1 ";
     std::string_view line;
     while (acf.Next(line)) {

@@ -136,22 +136,47 @@ const CommandEntry kCommands[] = {
 };
 const int kMenuOrder[] = {2, 0, 1, 3};
 
+// What start registered with the simulator, so that stop can take it all back before the
+// binary is unloaded: nothing of it may call into unloaded code after a reload.
+XPLMMenuID plugin_menu;
+int plugin_menu_item = -1;  // our item in the Plugins menu
+bool command_handlers_registered;
+XPLMDataRef dgs_drefs[10];
+
 void CreateCommandsAndMenu() {
     for (const CommandEntry& c : kCommands) {
         *c.handle = XPLMCreateCommand(c.name, c.description);
         XPLMRegisterCommandHandler(*c.handle, CmdCb, 0, nullptr);
     }
+    command_handlers_registered = true;
     XPLMMenuID plugins = XPLMFindPluginsMenu();
-    int item = XPLMAppendMenuItem(plugins, "Ulvaron", nullptr, 0);
-    XPLMMenuID menu = XPLMCreateMenu("Ulvaron", plugins, item, MenuCb, nullptr);
-    for (int i : kMenuOrder) XPLMAppendMenuItem(menu, kCommands[i].menu_item, kCommands[i].handle, 0);
+    plugin_menu_item = XPLMAppendMenuItem(plugins, "Ulvaron", nullptr, 0);
+    plugin_menu = XPLMCreateMenu("Ulvaron", plugins, plugin_menu_item, MenuCb, nullptr);
+    for (int i : kMenuOrder) XPLMAppendMenuItem(plugin_menu, kCommands[i].menu_item, kCommands[i].handle, 0);
+}
+
+void RemoveCommandsAndMenu() {
+    if (command_handlers_registered)
+        for (const CommandEntry& c : kCommands) XPLMUnregisterCommandHandler(*c.handle, CmdCb, 0, nullptr);
+    command_handlers_registered = false;
+    if (plugin_menu) XPLMDestroyMenu(plugin_menu);
+    if (plugin_menu_item >= 0) XPLMRemoveMenuItem(XPLMFindPluginsMenu(), plugin_menu_item);
+    plugin_menu = nullptr;
+    plugin_menu_item = -1;
 }
 
 void RegisterDgsDatarefs() {
     for (int i = 0; dgs_dlist_dr[i]; ++i)
-        XPLMRegisterDataAccessor(dgs_dlist_dr[i], xplmType_Float, 0, nullptr, nullptr, getdgsfloat,
-                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, nullptr);
+        dgs_drefs[i] = XPLMRegisterDataAccessor(dgs_dlist_dr[i], xplmType_Float, 0, nullptr, nullptr,
+                                                getdgsfloat, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void UnregisterDgsDatarefs() {
+    for (XPLMDataRef& dr : dgs_drefs) {
+        if (dr) XPLMUnregisterDataAccessor(dr);
+        dr = nullptr;
+    }
 }
 
 void CreateUserCfgDir() {
@@ -293,9 +318,15 @@ PLUGIN_API void XPluginDisable(void) {
     });
 }
 
+// Takes back everything start registered: after a reload from another address, no
+// handler, accessor, menu or window may point into this binary.
 PLUGIN_API void XPluginStop(void) {
     Guarded([] {
         XPLMUnregisterFlightLoopCallback(FlightLoopCb, nullptr);
+        RemoveCommandsAndMenu();
+        UnregisterDgsDatarefs();
+        destroy_api_drefs();
+        DestroyUI();
         for (XPLMObjectRef& obj : dgs_obj)
             if (obj) {
                 XPLMUnloadObject(obj);

@@ -284,6 +284,11 @@ void UpdateUI(bool only_if_visible) {
     SetStatus(name + " @ " + ui_arpt_icao);
 }
 
+void DestroyUI() {
+    if (ui_widget) XPDestroyWidget(ui_widget, 1);  // the list box frees its record
+    ForgetWindowForTest();
+}
+
 void ForgetWindowForTest() {
     ui_widget = nullptr;
     ui_widget_ctx = WidgetCtx{};

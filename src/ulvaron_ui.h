@@ -7,3 +7,6 @@ void UpdateUI(bool only_if_visible);
 
 // Shows the window, creating it the first time, or hides it.
 void ToggleUI();
+
+// Destroys the window with its widgets, if it was made; the next ToggleUI makes it anew.
+void DestroyUI();

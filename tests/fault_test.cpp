@@ -3,7 +3,9 @@
 // nothing escapes the plugin, the failure gives its one log line, and the user's stand file
 // is left as it was or written out completely, never cut short.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +27,24 @@ namespace fs = std::filesystem;
 const char* const kUserCfg =
     "# type, dgs_dist, stand_name\n# type = M or V, dgs_dist = dist from parking pos in m\n"
     "V,  20.0, A1\nM,  25.0, B1\n";
+
+// Writes to files end at `bytes`, as on a full disk, while it lives.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+};
 
 class FaultTest : public ::testing::Test {
   protected:
@@ -123,7 +143,10 @@ TEST(HostFaults, AProbeMissesAndACommandIsGone) {
 // with its end of line).
 void ExpectUnchangedOrComplete(const std::string& path) {
     SCOPED_TRACE(path);
-    EXPECT_FALSE(fs::is_regular_file(path + ".tmp"));  // a folder put there stays
+    // No new file of a failed write is left behind.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path(), ec))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("XTST.cfg.tmp-")) << entry.path();
     if (!fs::is_regular_file(path)) return;  // a folder in its place stays a folder
     const std::string text = ReadFile(path);
     if (text == kUserCfg) return;
@@ -183,6 +206,7 @@ TEST_F(FaultTest, AFailureGivesItsLogLine) {
         const char* what;
         std::function<void(const TempDir&)> arm;
         std::vector<std::string> lines;  // each exactly once in the log
+        rlim_t disk_bytes = RLIM_INFINITY;  // what a file may hold
     } cases[] = {
         {"no VDGS object", [](const TempDir& r) {
              fs::remove(r.path() + "Resources/plugins/Ulvaron/resources/SafedockT2-6m-pole.obj");
@@ -205,16 +229,17 @@ TEST_F(FaultTest, AFailureGivesItsLogLine) {
         {"no scenery_packs.ini", [](const TempDir& r) {
              fs::remove(r.path() + "Custom Scenery/scenery_packs.ini");
          }, {"Can't collect scenery_packs.ini"}},
-        {"the stand file's temporary cannot be created", [&](const TempDir& r) {
-             r.MakeDir(cfg + ".tmp/x");
+        // A link to a file whose name leaves no room for the new file's suffix.
+        {"the stand file's new file cannot be created", [&](const TempDir& r) {
+             const std::string target = r.path() + std::string(250, 'c');
+             fs::rename(r.path() + cfg, target);
+             fs::create_symlink(target, r.path() + cfg);
          }, {"Can't create '"}},
-        {"the stand file cannot be written (disk full)", [&](const TempDir& r) {
-             fs::create_symlink("/dev/full", r.path() + cfg + ".tmp");
-         }, {"Can't write '"}},
-        {"the stand file cannot be replaced", [&](const TempDir& r) {
+        {"the stand file cannot be written (disk full)", [](const TempDir&) {}, {"Can't write '"}, 100},
+        {"the stand file is a folder", [&](const TempDir& r) {
              fs::remove(r.path() + cfg);
              r.MakeDir(cfg + "/x");
-         }, {"Can't replace '"}},
+         }, {"(not a regular file): changes apply for this session only"}},
         {"the configuration folder cannot be created", [](const TempDir& r) {
              fs::remove_all(r.path() + "Output");
              r.Write("Output", "a file where the folder should be\n");
@@ -224,7 +249,11 @@ TEST_F(FaultTest, AFailureGivesItsLogLine) {
         SCOPED_TRACE(c.what);
         SetUp();
         c.arm(*root_);
-        std::vector<std::string> log = Life();
+        std::vector<std::string> log;
+        {
+            FileSizeLimit disk(c.disk_bytes);
+            log = Life();
+        }
         EXPECT_EQ(LinesWith(log, "fatal error"), std::vector<std::string>{});
         for (const std::string& line : c.lines) EXPECT_EQ(LinesWith(log, line).size(), 1u) << line;
         ExpectUnchangedOrComplete(UserCfg());

@@ -93,8 +93,11 @@ TEST_F(HostileInput, AptDatGivesTheStandsItCanReadAndNothingElse) {
         // names it reads back the same.
         {"NUL bytes", kField + "1300 50 8\0 0 gate jets A1\n1300 50 8 0 gate jets B\0\n"s,
          "XTST: [B\0] 50 8 0"s, {}},
-        {"1e999 and nan", kField + "1300 1e999 8 0 gate jets A1\n1300 nan 8 0 gate jets A2\n"s,
-         "XTST: [A1] 0 8 0 [A2] nan 8 0", {}},
+        {"1e999, nan and inf give no stand",
+         kField + "1300 1e999 8 0 gate jets A1\n1300 nan 8 0 gate jets A2\n"
+                  "1300 50 -inf 0 gate jets A3\n1300 50 8 infinity gate jets A4\n"
+                  "1300 50 8 1e39 gate jets A5\n1300 50 8 -nan gate jets A6\n"s,
+         "", {}},
         {"the file ends in the middle of a stand row", kField + "1300 50 8 0 gate jets A1\n1300 50.0"s,
          "XTST: [A1] 50 8 0", {}},
         {"the file ends in the middle of the name", kField + "1300 50 8 0 gate jets A1"s,
@@ -141,7 +144,7 @@ TEST_F(HostileInput, StandFileKeepsItsValidLinesAndNamesEachBadOne) {
         std::vector<std::string> names;  // the entries kept
         int invalid_lines;               // each named by one "invalid line" entry in the log
     } cases[] = {
-        {"binary garbage", Garbage(20000), {}, -1},
+        {"binary garbage", Garbage(20000), {}, 20},
         {"empty file", "", {}, 0},
         {"a 10 MB line among good ones, skipped", "V, 10, A1\n" + kTen + "\nM, 12, A2\n", {"A1", "A2"}, 0},
         {"NUL bytes", "V, 10\0, A1\nV, 10, A\0B\n"s, {"A\0B"s}, 1},
@@ -161,13 +164,18 @@ TEST_F(HostileInput, StandFileKeepsItsValidLinesAndNamesEachBadOne) {
         std::vector<std::string> log = TakeLog();
         ASSERT_FALSE(log.empty());
         EXPECT_TRUE(log[0].starts_with("Loading config from '"));
+        // At most 20 lines name bad lines; one more counts the rest.
+        if (log.size() > 21) {
+            EXPECT_TRUE(log.back().ends_with(" more lines like 'invalid line' left out for '" +
+                                             root_.path() + "XTST.cfg'"))
+                << log.back();
+            log.pop_back();
+        }
         for (std::size_t i = 1; i < log.size(); ++i) {
             EXPECT_TRUE(log[i].starts_with("invalid line: '")) << log[i];
             EXPECT_LE(log[i].size(), 1020u);  // a huge line is cut, never the log
         }
-        if (c.invalid_lines >= 0) {
-            EXPECT_EQ(int(log.size()) - 1, c.invalid_lines);
-        }
+        EXPECT_EQ(int(log.size()) - 1, c.invalid_lines);
     }
 }
 
@@ -182,7 +190,7 @@ TEST_F(HostileInput, AircraftFileGivesThePilotEyeOrNone) {
         {"empty file", "", false, 0},
         {"a 10 MB line before it", kTen + "\nP acf/_pe_xyz/1 10\n", true, 10},
         {"NUL in the number", "P acf/_pe_xyz/1 1\0" "2\n"s, true, 1},
-        {"1e999", "P acf/_pe_xyz/1 1e999\n", true, 0},
+        {"1e999", "P acf/_pe_xyz/1 1e999\n", true, NAN},
         {"nan", "P acf/_pe_xyz/1 nan\n", true, NAN},
         {"no number", "P acf/_pe_xyz/1 \n", false, 0},
         {"ends in the middle of the row", "P acf/_pe_xyz/1", false, 0},

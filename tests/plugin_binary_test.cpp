@@ -13,6 +13,7 @@
 
 #include "XPLMDataAccess.h"
 #include "XPLMUtilities.h"
+#include "XPWidgets.h"
 #include "sim_host.h"
 #include "test_support.h"
 
@@ -45,9 +46,9 @@ class LoadedPlugin : public ::testing::Test {
     }
 
     // Loads, starts and (when it started) enables the plugin; returns what start returned.
-    int Load(int version = 120000) {
+    int Load(int version = 120000, const std::string& binary = ULVARON_PLUGIN_BINARY) {
         sim::SetInt("sim/version/xplane_internal_version", version);
-        plugin_ = std::make_unique<sim::PluginBinary>(ULVARON_PLUGIN_BINARY);
+        plugin_ = std::make_unique<sim::PluginBinary>(binary);
         EXPECT_TRUE(plugin_->loaded()) << plugin_->error();
         int started = plugin_->Start();
         if (started) enabled_ = plugin_->Enable() == 1;
@@ -370,6 +371,73 @@ TEST_F(LoadedPlugin, AnExceptionInACommandIsContainedToo) {
     EXPECT_EQ(LinesWith(TakeLog(), "fatal error: 'injected fault in XPLMGetDataf'").size(), 1u);
     sim::RunFor(3.0f);
     EXPECT_EQ(sim::ActiveFlightLoops(), 0);
+}
+
+// All a user can reach of the plugin: every command, pressed and through the menu; the window,
+// drawn and each of its widgets clicked; every dataref read, and the mode written.
+void UseEverything() {
+    const char* const commands[] = {"Ulvaron/cycle_dgs", "Ulvaron/move_dgs_closer",
+                                    "Ulvaron/activate", "Ulvaron/toggle_ui"};
+    for (const char* command : commands) {
+        sim::PressCommand(command);
+        sim::RunFrames(1);
+        sim::ReleaseCommand(command);
+        XPLMCommandOnce(XPLMFindCommand(command));
+    }
+    for (const std::string& item : sim::MenuItems("Ulvaron")) sim::ChooseMenuItem("Ulvaron", item);
+    sim::PressCommand("Ulvaron/toggle_ui");  // the window open for the clicks
+    sim::ReleaseCommand("Ulvaron/toggle_ui");
+    sim::DrawWidgets();
+    for (XPWidgetID widget : sim::Widgets()) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        XPGetWidgetGeometry(widget, &left, &top, &right, &bottom);
+        sim::Click((left + right) / 2, (top + bottom) / 2);
+    }
+    sim::DrawWidgets();
+    for (const char* name : {"Ulvaron/dgs/status", "Ulvaron/dgs/lr", "Ulvaron/dgs/track",
+                             "Ulvaron/dgs/azimuth", "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0",
+                             "Ulvaron/dgs/icao_1", "Ulvaron/dgs/icao_2", "Ulvaron/dgs/icao_3",
+                             "Ulvaron/dgs/vdgs_brightness"})
+        sim::GetFloat(name);
+    sim::GetInt("Ulvaron/on_ground");
+    XPLMDataRef mode = XPLMFindDataRef("Ulvaron/operation_mode");
+    XPLMSetDatai(mode, 1);
+    XPLMSetDatai(mode, XPLMGetDatai(mode) - 1);
+    sim::RunFor(3.0f);
+}
+
+// "Reload plugins": the binary stopped and unloaded, then a copy of it loaded at another
+// address. Nothing of the first may be called after it is gone, and the second is the only one
+// in the menu.
+TEST_F(LoadedPlugin, ReloadFromACopyLeavesNothingOfTheFirstBehind) {
+    ASSERT_EQ(Load(), 1);
+    Land();
+    UseEverything();
+    EXPECT_FALSE(sim::Widgets().empty());
+    plugin_->Disable();
+    plugin_->Stop();
+    plugin_.reset();
+    EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{});
+    EXPECT_EQ(sim::MenuItems("Ulvaron"), std::vector<std::string>{});
+    EXPECT_EQ(sim::Widgets(), std::vector<XPWidgetID>{});
+    EXPECT_EQ(sim::GetFloat("Ulvaron/dgs/status"), 0.0f);  // no accessor left
+    EXPECT_EQ(sim::ActiveFlightLoops(), 0);
+    EXPECT_EQ(sim::LoadedObjectCount(), 0);
+    UseEverything();  // reaches no code of the unloaded binary
+    TakeLog();
+
+    const std::string copy = root_.path() + "copy/Ulvaron.xpl";
+    fs::create_directories(root_.path() + "copy");
+    fs::copy_file(ULVARON_PLUGIN_BINARY, copy);
+    ASSERT_EQ(Load(120000, copy), 1);
+    EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
+    EXPECT_EQ(sim::MenuItems("Ulvaron").size(), 4u);
+    EXPECT_EQ(sim::GetFloat("Ulvaron/dgs/status"), -1.0f);
+    Land();
+    UseEverything();
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(LinesWith(log, "cmd toggle_ui").size(), 4u);  // pressed, once, the menu, open
+    EXPECT_EQ(LinesWith(log, "fatal error").size(), 0u);
 }
 
 }  // namespace

@@ -275,6 +275,30 @@ TEST_F(SimWidgetDispatch, UnknownWidgetsAndModesTakeNothing) {
     EXPECT_TRUE(sim::Widgets().empty());
 }
 
+TEST_F(SimWidgetDispatch, DestroyingOneWidgetTakesItsChildrenOnlyWhenAsked) {
+    struct {
+        int destroy_children;
+        const char* told;             // xpMsg_Destroy, in order
+        std::size_t widgets_left;     // of the four
+    } cases[] = {{1, "GXR", 1}, {0, "R", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.destroy_children);
+        sim::ResetWorld();
+        XPWidgetID r = XPCreateCustomWidget(0, 500, 500, 0, 1, "", 1, nullptr, Listener<'R'>);
+        XPWidgetID x = XPCreateCustomWidget(10, 490, 200, 10, 1, "", 0, r, Listener<'X'>);
+        XPCreateCustomWidget(20, 480, 100, 20, 1, "", 0, x, Listener<'G'>);
+        XPCreateCustomWidget(0, 10, 10, 0, 1, "", 1, nullptr, Listener<'S'>);
+        XPLMWindowID window = XPGetWidgetUnderlyingWindow(r);
+        heard.clear();
+        XPDestroyWidget(r, c.destroy_children);
+        EXPECT_EQ(Trail(xpMsg_Destroy), c.told);
+        EXPECT_EQ(sim::Widgets().size(), c.widgets_left);
+        EXPECT_EQ(sim::WindowPositioningMode(window), -1);
+        EXPECT_EQ(sim::WidgetAt(50, 50), nullptr);  // a child left behind has no window to show in
+        XPDestroyWidget(r, 1);  // a stale handle is harmless
+    }
+}
+
 TEST_F(SimWidgetDispatch, DestroyingAllWidgetsTellsDescendantsBeforeTheirParents) {
     XPWidgetID r = XPCreateCustomWidget(0, 500, 500, 0, 1, "", 1, nullptr, Listener<'R'>);
     XPWidgetID x = XPCreateCustomWidget(10, 490, 200, 10, 1, "", 0, r, Listener<'X'>);

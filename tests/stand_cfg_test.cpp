@@ -410,7 +410,9 @@ std::map<std::string, std::string> Tree(const std::string& root) {
 }
 
 TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
-    const std::string ids[] = {"../x", "a/b", "", ".", "..", "a:b", "a\x01" "b"};
+    // Windows devices too, in any case, with an extension or a blank before it.
+    const std::string ids[] = {"../x", "a/b", "", ".", "..", "a:b", "a\x01" "b",
+                               "CON", "nul", "Com1", "lpt9", "AUX.", "PRN ", "COM0"};
     for (const std::string& id : ids) {
         SCOPED_TRACE("id '" + id + "'");
         Airports("1 0 0 0 XTST Test Field\n1302 icao_code " + id + "\n54 118100 TWR\n"
@@ -428,8 +430,10 @@ TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
         auto a = Load(id);
         ASSERT_NE(a, nullptr);
         std::vector<std::string> log = TakeLog();
+        std::string logged = id;  // the log shows a control byte as \xNN
+        if (auto ctl = logged.find('\x01'); ctl != std::string::npos) logged.replace(ctl, 1, "\\x01");
         EXPECT_EQ(LinesStartingWith(log, "airport id"),
-                  std::vector<std::string>{"airport id '" + id +
+                  std::vector<std::string>{"airport id '" + logged +
                                            "' can't name a file: no stand configuration is read or written"});
         EXPECT_TRUE(LinesStartingWith(log, "Loading config").empty());
         EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), kMarshaller);
@@ -450,28 +454,37 @@ TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
 
 TEST_F(StandCfgWriterTest, FailedWriteKeepsThePreviousFile) {
     const char* const old = "# mine\nV,  20.0, A2\n";
-    Put(UserFile(), old);
-    fs::create_directories(UserFile() + ".tmp");  // the new file cannot be made
+    // The user's file is a link to one whose name leaves no room for the new file's suffix,
+    // so the new file cannot be made beside it.
+    const std::string target = root_.path() + std::string(250, 'c');
+    Put(target, old);
+    fs::create_symlink(target, UserFile());
     auto a = Load();
     Activate(*a, 0);
     a->DgsMoveCloser();
     TakeLog();
+    const std::string cannot_create = "Can't create '" + target + ".tmp-";
     a->FlushUserCfg();
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Can't create '" + UserFile() + "'"});
-    EXPECT_EQ(ReadFile(UserFile()), old);
+    std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with(cannot_create)) << log[0];
+    EXPECT_EQ(ReadFile(target), old);
 
     a->ResetState(Airport::INACTIVE);
-    std::vector<std::string> log = TakeLog();
-    EXPECT_EQ(LinesStartingWith(log, "Can't create"),
-              std::vector<std::string>{"Can't create '" + UserFile() + "'"});
+    log = TakeLog();
+    EXPECT_EQ(LinesStartingWith(log, cannot_create).size(), 1u);
     EXPECT_TRUE(LinesStartingWith(log, "cfg written").empty());
-    EXPECT_EQ(ReadFile(UserFile()), old);
+    EXPECT_EQ(ReadFile(target), old);
 
-    // The next flush tries again.
-    fs::remove(UserFile() + ".tmp");
+    // The next flush tries again, and replaces the file the link leads to, not the link.
+    const std::string mine = root_.path() + "mine.cfg";
+    fs::rename(target, mine);
+    fs::remove(UserFile());
+    fs::create_symlink("../../mine.cfg", UserFile());
     a->FlushUserCfg();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"cfg written to '" + UserFile() + "'"});
-    EXPECT_EQ(ReadFile(UserFile()), kHeader +
+    EXPECT_TRUE(fs::is_symlink(UserFile()));
+    EXPECT_EQ(ReadFile(mine), kHeader +
                                         "V,  13.5, A10\nV,  20.0, A2\nM,  25.0, B1\n"
                                         "M,  25.0, \xC3\x84" "1\n");
 }

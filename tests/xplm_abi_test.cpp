@@ -83,6 +83,8 @@ static_assert(same<decltype(&XPLMFindCommand), XPLMCommandRef (*)(const char*)>)
 static_assert(same<decltype(&XPLMRegisterCommandHandler),
                    void (*)(XPLMCommandRef, XPLMCommandCallback_f, int, void*)>);
 static_assert(same<decltype(&XPLMCommandOnce), void (*)(XPLMCommandRef)>);
+static_assert(same<decltype(&XPLMUnregisterCommandHandler),
+                   void (*)(XPLMCommandRef, XPLMCommandCallback_f, int, void*)>);
 
 // XPLMDataAccess.h
 static_assert(same<decltype(&XPLMFindDataRef), XPLMDataRef (*)(const char*)>);
@@ -99,12 +101,16 @@ static_assert(same<decltype(&XPLMRegisterDataAccessor),
                                    XPLMSetDatad_f, XPLMGetDatavi_f, XPLMSetDatavi_f,
                                    XPLMGetDatavf_f, XPLMSetDatavf_f, XPLMGetDatab_f,
                                    XPLMSetDatab_f, void*, void*)>);
+static_assert(same<decltype(&XPLMUnregisterDataAccessor), void (*)(XPLMDataRef)>);
 
 // XPLMMenus.h / XPLMProcessing.h / XPLMPlanes.h
 static_assert(same<decltype(&XPLMFindPluginsMenu), XPLMMenuID (*)()>);
 static_assert(same<decltype(&XPLMCreateMenu),
                    XPLMMenuID (*)(const char*, XPLMMenuID, int, XPLMMenuHandler_f, void*)>);
 static_assert(same<decltype(&XPLMAppendMenuItem), int (*)(XPLMMenuID, const char*, void*, int)>);
+static_assert(same<decltype(&XPLMClearAllMenuItems), void (*)(XPLMMenuID)>);
+static_assert(same<decltype(&XPLMRemoveMenuItem), void (*)(XPLMMenuID, int)>);
+static_assert(same<decltype(&XPLMDestroyMenu), void (*)(XPLMMenuID)>);
 static_assert(same<decltype(&XPLMRegisterFlightLoopCallback),
                    void (*)(XPLMFlightLoop_f, float, void*)>);
 static_assert(same<decltype(&XPLMUnregisterFlightLoopCallback),
@@ -149,6 +155,7 @@ static_assert(same<decltype(&XPCreateWidget),
 static_assert(same<decltype(&XPCreateCustomWidget),
                    XPWidgetID (*)(int, int, int, int, int, const char*, int, XPWidgetID,
                                   XPWidgetFunc_t)>);
+static_assert(same<decltype(&XPDestroyWidget), void (*)(XPWidgetID, int)>);
 static_assert(same<decltype(&XPSetWidgetProperty),
                    void (*)(XPWidgetID, XPWidgetPropertyID, intptr_t)>);
 static_assert(same<decltype(&XPGetWidgetProperty),

@@ -104,6 +104,20 @@ void XPLMRegisterCommandHandler(XPLMCommandRef inCommand, XPLMCommandCallback_f 
     });
 }
 
+// Removes the first handler registered with the same function, phase order and refcon.
+void XPLMUnregisterCommandHandler(XPLMCommandRef inComand, XPLMCommandCallback_f inHandler,
+                                  int inBefore, void* inRefcon) {
+    Guarded("XPLMUnregisterCommandHandler", [&] {
+        Command* command = TheWorld().commands.Resolve(inComand);
+        if (!command) return;
+        auto& handlers = command->handlers;
+        auto it = std::find_if(handlers.begin(), handlers.end(), [&](const CommandHandler& h) {
+            return h.callback == inHandler && h.before == (inBefore != 0) && h.refcon == inRefcon;
+        });
+        if (it != handlers.end()) handlers.erase(it);
+    });
+}
+
 void XPLMCommandOnce(XPLMCommandRef inCommand) {
     Guarded("XPLMCommandOnce", [&] {
         Command* command = TheWorld().commands.Resolve(inCommand);

@@ -225,3 +225,12 @@ XPLMDataRef XPLMRegisterDataAccessor(
         return &dataref;
     });
 }
+
+// The name and its handle stay, as handles other plugins hold stay valid; with no accessors
+// left it reads as 0 until a plugin registers it again.
+void XPLMUnregisterDataAccessor(XPLMDataRef inDataRef) {
+    Guarded("XPLMUnregisterDataAccessor", [&] {
+        Dataref* dataref = Resolve(inDataRef);
+        if (dataref && std::holds_alternative<Accessors>(dataref->value)) dataref->value = Accessors{};
+    });
+}

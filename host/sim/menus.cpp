@@ -72,6 +72,27 @@ XPLMMenuID XPLMCreateMenu(const char* inName, XPLMMenuID inParentMenu, int inPar
     });
 }
 
+void XPLMClearAllMenuItems(XPLMMenuID inMenuID) {
+    Guarded("XPLMClearAllMenuItems", [&] {
+        if (Menu* menu = TheWorld().menus.Resolve(inMenuID)) menu->items.clear();
+    });
+}
+
+void XPLMRemoveMenuItem(XPLMMenuID inMenu, int inIndex) {
+    Guarded("XPLMRemoveMenuItem", [&] {
+        Menu* menu = TheWorld().menus.Resolve(inMenu);
+        if (menu && inIndex >= 0 && inIndex < static_cast<int>(menu->items.size()))
+            menu->items.erase(menu->items.begin() + inIndex);
+    });
+}
+
+// The simulator's own Plugins menu stays whatever a plugin asks.
+void XPLMDestroyMenu(XPLMMenuID inMenuID) {
+    Guarded("XPLMDestroyMenu", [&] {
+        if (inMenuID != TheWorld().plugins_menu) TheWorld().menus.Remove(inMenuID);
+    });
+}
+
 int XPLMAppendMenuItem(XPLMMenuID inMenu, const char* inItemName, void* inItemRef,
                        int /*inDeprecatedAndIgnored*/) {
     return Guarded("XPLMAppendMenuItem", [&]() -> int {

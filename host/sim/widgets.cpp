@@ -50,6 +50,27 @@ void SendDestroy(XPWidgetID id, std::intptr_t recursive) {
     SendToWidget(id, xpMsg_Destroy, recursive, 0, false);
 }
 
+// Drops the record of `id` (and, with `children`, of its descendants), after the messages
+// were sent: out of its parent's list, the order of the roots, the windows and the mouse.
+// Children that stay lose their parent.
+void RemoveWidget(XPWidgetID id, bool children) {
+    auto& world = TheWorld();
+    Widget* w = FindWidget(id);
+    if (!w) return;
+    for (XPWidgetID child : std::vector<XPWidgetID>(w->children)) {
+        if (children) {
+            RemoveWidget(child, true);
+        } else if (Widget* c = FindWidget(child)) {
+            c->parent = nullptr;
+        }
+    }
+    if (Widget* parent = FindWidget(w->parent)) std::erase(parent->children, id);
+    if (w->window) world.windows.erase(w->window);
+    std::erase(world.roots_in_front, id);
+    if (world.mouse_target == id) world.mouse_target = nullptr;
+    world.widgets.Remove(id);
+}
+
 }  // namespace
 
 namespace sim::internal {
@@ -227,6 +248,17 @@ XPWidgetID WidgetWithDescriptor(const std::string& descriptor) {
 }
 
 }  // namespace sim
+
+void XPDestroyWidget(XPWidgetID inWidget, int inDestroyChildren) {
+    Guarded("XPDestroyWidget", [&] {
+        if (!FindWidget(inWidget)) return;
+        if (inDestroyChildren)
+            SendDestroy(inWidget, 0);
+        else
+            SendToWidget(inWidget, xpMsg_Destroy, 0, 0, false);
+        RemoveWidget(inWidget, inDestroyChildren != 0);
+    });
+}
 
 XPWidgetID XPCreateWidget(int inLeft, int inTop, int inRight, int inBottom, int inVisible,
                           const char* inDescriptor, int inIsRoot, XPWidgetID inContainer,

@@ -62,6 +62,7 @@ XPLM_API XPLMDataRef XPLMRegisterDataAccessor(const char* inDataName,
                                               XPLMSetDatab_f inWriteData,
                                               void* inReadRefcon,
                                               void* inWriteRefcon);
+XPLM_API void XPLMUnregisterDataAccessor(XPLMDataRef inDataRef);
 
 #ifdef __cplusplus
 }

@@ -18,6 +18,9 @@ XPLM_API XPLMMenuID XPLMCreateMenu(const char* inName, XPLMMenuID inParentMenu, 
                                    XPLMMenuHandler_f inHandler, void* inMenuRef);
 XPLM_API int XPLMAppendMenuItem(XPLMMenuID inMenu, const char* inItemName, void* inItemRef,
                                 int inDeprecatedAndIgnored);
+XPLM_API void XPLMClearAllMenuItems(XPLMMenuID inMenuID);
+XPLM_API void XPLMRemoveMenuItem(XPLMMenuID inMenu, int inIndex);
+XPLM_API void XPLMDestroyMenu(XPLMMenuID inMenuID);
 
 #ifdef __cplusplus
 }

@@ -19,6 +19,7 @@ WIDGET_API XPWidgetID XPCreateWidget(int inLeft, int inTop, int inRight, int inB
 WIDGET_API XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom,
                                            int inVisible, const char* inDescriptor, int inIsRoot,
                                            XPWidgetID inContainer, XPWidgetFunc_t inCallback);
+WIDGET_API void XPDestroyWidget(XPWidgetID inWidget, int inDestroyChildren);
 
 WIDGET_API int XPSendMessageToWidget(XPWidgetID inWidget, XPWidgetMessage inMessage,
                                      XPDispatchMode inMode, intptr_t inParam1,
