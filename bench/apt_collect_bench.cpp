@@ -49,6 +49,44 @@ void BM_CollectGlobalAirports(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectGlobalAirports)->Unit(benchmark::kMillisecond);
 
+// A root of 5,000 photo-tile packs ("Earth nav data/+DD+DDD/*.dsf" and "terrain/", no apt.dat)
+// and an empty global airports file: what the packs alone cost the start.
+constexpr int kPhotoPacks = 5000;
+
+std::string MakePhotoRoot() {
+    std::string photo_root = (fs::current_path() / "photo-root").string() + "/";
+    fs::remove_all(photo_root);
+    fs::create_directories(photo_root + "Global Scenery/Global Airports/Earth nav data");
+    fs::create_directories(photo_root + "Custom Scenery");
+    std::ofstream(photo_root + "Global Scenery/Global Airports/Earth nav data/apt.dat") << "I\n1200 Version\n99\n";
+    std::ofstream ini(photo_root + "Custom Scenery/scenery_packs.ini");
+    ini << "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n";
+    char tile[16], folder[16];
+    for (int i = 0; i < kPhotoPacks; ++i) {
+        int lat = i / 100 - 25, lon = i % 100 - 50;
+        std::snprintf(tile, sizeof tile, "%+03d%+04d", lat, lon);
+        std::snprintf(folder, sizeof folder, "%+03d%+04d", lat - ((lat % 10) + 10) % 10, lon - ((lon % 10) + 10) % 10);
+        std::string pack = photo_root + "Custom Scenery/zOrtho4XP_" + tile + "/";
+        fs::create_directories(pack + "Earth nav data/" + folder);
+        fs::create_directories(pack + "terrain");
+        std::ofstream(pack + "Earth nav data/" + folder + "/" + tile + ".dsf") << "XPLNEDSF";
+        ini << "SCENERY_PACK Custom Scenery/zOrtho4XP_" << tile << "/\n";
+    }
+    return photo_root;
+}
+
+void BM_CollectPhotoPacks(benchmark::State& state) {
+    static const std::string photo_root = MakePhotoRoot();
+    for (auto _ : state) {
+        ResetAirportTable();
+        benchmark::DoNotOptimize(AptAirport::CollectAirports(photo_root));
+        sim::ClearLog();
+    }
+    state.counters["per_pack"] = benchmark::Counter(kPhotoPacks, benchmark::Counter::kIsIterationInvariantRate |
+                                                                     benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CollectPhotoPacks)->Unit(benchmark::kMillisecond);
+
 // One airport of 20,000 stands on a 40 m grid at 50 N, with or without a jetway row for each
 // stand whose cab ends 5 m from it: the matching should cost about what reading the rows does.
 std::string JetwayAirport(bool jetways) {
