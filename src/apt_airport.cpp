@@ -81,7 +81,9 @@ class CabIndex {
 
         constexpr double kLatHalf = kSearchReach / kMetresPerDegree;
         double metres_per_lon = std::abs(static_cast<double>(cos_lat)) * kMetresPerDegree;
-        double lon_half = metres_per_lon * 180.0 > kSearchReach ? kSearchReach / metres_per_lon : 180.0;
+        // Near a pole a degree of longitude shrinks to nothing: then every longitude is near.
+        double lon_half =
+            metres_per_lon * 180.0 > kSearchReach ? kSearchReach / metres_per_lon : 180.0;
         bool found = false;
         ForArcs(RA(stand.lat), kLatHalf, [&](double lat_lo, double lat_hi) {
             for (std::int64_t band = Band(lat_lo); band <= Band(lat_hi) && !found; ++band)
@@ -96,7 +98,8 @@ class CabIndex {
 
   private:
     static constexpr double kBandDegrees = 0.001;  // about 111 m of latitude
-    static constexpr double kSearchReach = 30.0;   // metres: kJetwayReach and far more than its rounding
+    // Metres searched around a stand: kJetwayReach, and far more than the test's rounding.
+    static constexpr double kSearchReach = 30.0;
     // Stand angles up to this many degrees differ from their reduced value, in the test's
     // double precision, by far less than the search's slack.
     static constexpr double kIndexedRange = 360.0;
@@ -111,7 +114,9 @@ class CabIndex {
         }
     };
 
-    static std::int64_t Band(double lat) { return static_cast<std::int64_t>(std::floor((lat + 180.0) / kBandDegrees)); }
+    static std::int64_t Band(double lat) {
+        return static_cast<std::int64_t>(std::floor((lat + 180.0) / kBandDegrees));
+    }
 
     std::vector<Cab> cabs_;
 };
