@@ -1,12 +1,14 @@
 # Tests of the plugin folder as users get it (cmake/package-check.cmake): the install into a
 # scratch folder and the ZIP package, with the plugin run from there by ulvaron-sim in the
-# native build, and the binary's exports and DLL imports in the Windows cross build.
+# native build, and the binary's exports, its symbol versions on Linux and its DLL imports
+# in the Windows cross build.
 include_guard(GLOBAL)
 
 set(package_check
   ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DPLATFORM=${ULVARON_PLATFORM_DIR}
   -DVERSION=${PROJECT_VERSION} -DOBJDUMP=${CMAKE_OBJDUMP} -DNM=${CMAKE_NM}
-  -DDEBUG_INFO=$<IF:$<CONFIG:Debug,RelWithDebInfo>,1,0> -DCPACK=${CMAKE_CPACK_COMMAND})
+  -DDEBUG_INFO=$<IF:$<CONFIG:Debug,RelWithDebInfo>,1,0> -DCPACK=${CMAKE_CPACK_COMMAND}
+  -DOLD_LINUX=$<BOOL:${ULVARON_OLD_LINUX}>)
 
 if(ULVARON_BUILD_TESTS)
   list(APPEND package_check -DSIM=$<TARGET_FILE:ulvaron-sim> -DXP_ROOT=${PROJECT_SOURCE_DIR}/tests/fixtures/demo)

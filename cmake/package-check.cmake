@@ -2,12 +2,13 @@
 #   cmake -DMODE=install|package -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch folder>
 #         -DPLATFORM=lin_x64|win_x64 -DVERSION=3.0.0 -DOBJDUMP=<objdump> [-DNM=<nm>]
 #         [-DDEBUG_INFO=1] [-DSIM=<ulvaron-sim> -DXP_ROOT=<demo simulator root>]
-#         [-DCPACK=<cpack>] -P package-check.cmake
+#         [-DCPACK=<cpack>] [-DOLD_LINUX=1] -P package-check.cmake
 # install: `cmake --install` into WORK_DIR; the folder's tree, the binary's exports, its
-#          stripping and the debug component; with SIM, the installed folder started by
-#          ulvaron-sim.
+#          stripping and the debug component (with OLD_LINUX, the symbol versions a Linux
+#          binary needs); with SIM, the installed folder started by ulvaron-sim.
 # package: the ZIP of the "package" target; its entries, then unpacked into a fresh
-#          simulator root made from XP_ROOT, where ulvaron-sim flies the demo arrival.
+#          simulator root made from XP_ROOT and renamed, where ulvaron-sim flies the demo
+#          arrival.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var IN ITEMS MODE BUILD_DIR WORK_DIR PLATFORM VERSION OBJDUMP)
@@ -33,7 +34,8 @@ set(objects Marshaller.obj SafedockT2-6m-pole.obj Marshaller_XP11.obj SafedockT2
 set(readme_names
   Resources/plugins Ulvaron/cycle_dgs Ulvaron/move_dgs_closer Ulvaron/activate Ulvaron/toggle_ui
   Ulvaron/operation_mode Ulvaron/on_ground acf_use_engine_running.txt acf_dont_connect_jetway.txt
-  Output/Ulvaron)
+  Output/Ulvaron "macOS 11" "Windows 10" "Ubuntu 20.04" "Debian 11" "xattr -dr com.apple.quarantine"
+  "may have any name")
 
 function(run out_var)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -178,6 +180,47 @@ function(check_windows_imports binary)
   endforeach()
 endfunction()
 
+# The highest symbol versions of the oldest Linux systems the plugin loads on (Ubuntu 20.04,
+# Debian 11): glibc 2.31 and GCC 10's C++ runtime and unwinder (libgcc_s).
+set(versioned_libraries GLIBC GLIBCXX CXXABI GCC)
+set(highest_versions 2.31 3.4.28 1.3.12 7.0.0)
+
+# A Linux binary needs no symbol version above those.
+function(check_symbol_versions binary)
+  run(out ${OBJDUMP} -T ${binary})
+  string(REGEX MATCHALL "\\((GLIBC|GLIBCXX|CXXABI|GCC)_[^)]*\\)" needed "${out}")
+  list(REMOVE_DUPLICATES needed)
+  set(summary)
+  foreach(library allowed IN ZIP_LISTS versioned_libraries highest_versions)
+    set(highest "")
+    foreach(version IN LISTS needed)
+      if(NOT version MATCHES "^\\(${library}_(.*)\\)$")
+        continue()
+      endif()
+      set(number ${CMAKE_MATCH_1})
+      if(NOT number MATCHES "^[0-9]+(\\.[0-9]+)*$")
+        fail("${binary} needs ${library}_${number}, not a release version")
+      elseif(number VERSION_GREATER allowed)
+        fail("${binary} needs ${library}_${number}: more than ${library}_${allowed}")
+      endif()
+      if(highest STREQUAL "" OR number VERSION_GREATER highest)
+        set(highest ${number})
+      endif()
+    endforeach()
+    if(highest STREQUAL "")
+      list(APPEND summary "${library}: none")
+    else()
+      list(APPEND summary "${library}_${highest}")
+    endif()
+  endforeach()
+  # Every Linux binary needs some glibc symbol: none seen means objdump was not understood.
+  if("GLIBC: none" IN_LIST summary)
+    fail("no GLIBC_ version in the output of objdump -T ${binary}:\n${out}")
+  endif()
+  string(REPLACE ";" ", " summary "${summary}")
+  message(STATUS "${binary} needs at most: ${summary}")
+endfunction()
+
 function(check_binary binary)
   exported_names(names ${binary})
   set(expected ${exports})
@@ -194,6 +237,8 @@ function(check_binary binary)
   endif()
   if(PLATFORM STREQUAL "win_x64")
     check_windows_imports(${binary})
+  elseif(PLATFORM STREQUAL "lin_x64" AND OLD_LINUX)
+    check_symbol_versions(${binary})
   endif()
 endfunction()
 
@@ -278,9 +323,13 @@ elseif(MODE STREQUAL "package")
   check_tree(${root}/Resources/plugins/Ulvaron)
   check_binary(${root}/Resources/plugins/Ulvaron/${PLATFORM}/Ulvaron.xpl)
   if(SIM)
-    run_sim(out ${root} ${root}/Resources/plugins/Ulvaron arrive --airport XUDF --stand A1)
-    foreach(step IN ITEMS "state TRACK" "state GOOD" "state PARKED" "state DONE" "jetway commands: 1")
-      expect_in("${out}" "${step}" "the demo arrival from the unpacked package")
+    # Unpacked under another name, as users do: the plugin finds its objects and files there.
+    set(renamed ${root}/Resources/plugins/Ulvaron-${VERSION})
+    file(RENAME ${root}/Resources/plugins/Ulvaron ${renamed})
+    run_sim(out ${root} ${renamed} arrive --airport XUDF --stand A1 --log)
+    foreach(step IN ITEMS "state TRACK" "state GOOD" "state PARKED" "state DONE" "jetway commands: 1"
+                          "Resources/plugins/Ulvaron-${VERSION}/acf_use_engine_running.txt'")
+      expect_in("${out}" "${step}" "the demo arrival from the unpacked package, renamed")
     endforeach()
   endif()
 else()

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 
 #include "apt_airport_testing.h"
+#include "cpu_time.h"
 #include "field_scanner.h"
 #include "file_io.h"
 #include "geometry.h"
@@ -298,7 +298,7 @@ void AptAirport::dump() const {
 }
 
 bool AptAirport::CollectAirports(const std::string& xp_dir) {
-    std::clock_t cpu_start = std::clock();
+    double cpu_start = ProcessCpuSeconds();
     auto wall_start = std::chrono::steady_clock::now();
 
     SceneryPacks packs(xp_dir);
@@ -321,7 +321,7 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
 
     bool ok = ParseAptDat(xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat", false);
     if (ok) {
-        double cpu = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+        double cpu = ProcessCpuSeconds() - cpu_start;
         double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         LogMsg("CollectAirports: # of airports: %d, # of stands: %d, CPU: %1.3fs, elapsed: %1.3fs",

@@ -79,9 +79,20 @@ const DatarefEntry kDatarefs[] = {
 
 }  // namespace
 
-void set_directories(const std::string& root) {
+std::string plugin_folder(const std::string& plugin_file) {
+    constexpr const char* kSeparators = "/\\";
+    if (!plugin_file.ends_with(".xpl")) return {};  // cut short, or no plugin file at all
+    std::size_t file_start = plugin_file.find_last_of(kSeparators);
+    if (file_start == std::string::npos || file_start == 0) return {};
+    std::size_t platform_start = plugin_file.find_last_of(kSeparators, file_start - 1);
+    if (platform_start == std::string::npos || platform_start == 0 || platform_start + 1 == file_start)
+        return {};
+    return plugin_file.substr(0, platform_start + 1);
+}
+
+void set_directories(const std::string& root, const std::string& plugin_dir) {
     xp_dir = root;
-    base_dir = xp_dir + "Resources/plugins/Ulvaron/";
+    base_dir = plugin_dir.empty() ? xp_dir + "Resources/plugins/Ulvaron/" : plugin_dir;
     sys_cfg_dir = base_dir + "cfg/";
     user_cfg_dir = xp_dir + "Output/Ulvaron/";
 }
@@ -131,7 +142,7 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {&cycle_dgs_cmdr, "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS", "Cycle DGS"},
     {&move_dgs_closer_cmdr, "Ulvaron/move_dgs_closer", "Move DGS closer by 2m", "Move DGS closer by 2m"},
-    {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands_", "Manually activate"},
+    {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands", "Manually activate"},
     {&toggle_ui_cmdr, "Ulvaron/toggle_ui", "Open UI", "Toggle UI"},
 };
 const int kMenuOrder[] = {2, 0, 1, 3};
@@ -195,7 +206,9 @@ bool Start(char* out_name, char* out_sig, char* out_desc) {
     XPLMEnableFeature("XPLM_USE_NATIVE_WIDGET_WINDOWS", 1);
     char system_path[512] = {};
     XPLMGetSystemPath(system_path);
-    set_directories(system_path);
+    char plugin_file[1024] = {};  // the API asks for 256 characters at least
+    XPLMGetPluginInfo(XPLMGetMyID(), nullptr, plugin_file, nullptr, nullptr);
+    set_directories(system_path, plugin_folder(plugin_file));
     CreateUserCfgDir();
 
     if (!AptAirport::CollectAirports(xp_dir)) {

@@ -14,7 +14,7 @@
 
 // Directories, each ending with a separator.
 extern std::string xp_dir;        // the simulator's root
-extern std::string base_dir;      // xp_dir + "Resources/plugins/Ulvaron/"
+extern std::string base_dir;      // the plugin's own folder, whatever its name
 extern std::string sys_cfg_dir;   // base_dir + "cfg/": shipped stand configuration
 extern std::string user_cfg_dir;  // xp_dir + "Output/Ulvaron/": the user's stand configuration
 
@@ -42,8 +42,14 @@ extern XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml
 extern XPLMCommandRef cycle_dgs_cmdr, move_dgs_closer_cmdr, activate_cmdr, toggle_ui_cmdr,
     toggle_jetway_cmdr;
 
-// Forms base_dir, sys_cfg_dir and user_cfg_dir from `root`, which ends with a separator.
-void set_directories(const std::string& root);
+// The folder of the plugin whose file is `plugin_file` (<folder>/<platform>_x64/Ulvaron.xpl,
+// separated by '/' or '\\'), with its trailing separator; empty when the path has not that
+// form.
+std::string plugin_folder(const std::string& plugin_file);
+
+// Forms base_dir, sys_cfg_dir and user_cfg_dir from `root`, which ends with a separator, and
+// the plugin's folder; without a folder, base_dir is root + "Resources/plugins/Ulvaron/".
+void set_directories(const std::string& root, const std::string& plugin_dir = {});
 
 // Looks up the 22 simulator datarefs; a missing one leaves its handle null.
 void find_drefs();

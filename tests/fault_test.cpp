@@ -71,7 +71,7 @@ class FaultTest : public ::testing::Test {
 
     // The whole life; every step must keep its exceptions inside the plugin. The log of it.
     std::vector<std::string> Life() {
-        sim::PluginBinary plugin(ULVARON_PLUGIN_BINARY);
+        sim::PluginBinary plugin(PluginBinaryIn(*root_));
         EXPECT_TRUE(plugin.loaded()) << plugin.error();
         int started = 0, enabled = 0;
         EXPECT_NO_THROW(started = plugin.Start());
@@ -178,7 +178,8 @@ TEST_F(FaultTest, WithoutAFaultTheLifeDocksAndWritesTheStandFile) {
 // comes: the plugin's fatal error, once, and nothing more from it.
 TEST_F(FaultTest, AThrowingCallIsOneFatalError) {
     const char* const functions[] = {
-        "XPLMGetSystemPath", "XPLMFindDataRef", "XPLMRegisterDataAccessor", "XPLMGetDatai",
+        "XPLMGetSystemPath", "XPLMGetMyID", "XPLMGetPluginInfo", "XPLMFindDataRef",
+        "XPLMRegisterDataAccessor", "XPLMGetDatai",
         "XPLMLoadObject", "XPLMCreateCommand", "XPLMAppendMenuItem", "XPLMFindCommand",
         "XPLMRegisterFlightLoopCallback", "XPLMCreateProbe", "XPLMGetDatab", "XPLMGetDatavf",
         "XPLMGetNthAircraftModel", "XPLMGetDataf", "XPLMFindNavAid", "XPLMGetNavAidInfo",

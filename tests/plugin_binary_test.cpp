@@ -16,6 +16,7 @@
 #include "XPWidgets.h"
 #include "sim_host.h"
 #include "test_support.h"
+#include "ulvaron.h"
 
 namespace {
 
@@ -45,10 +46,11 @@ class LoadedPlugin : public ::testing::Test {
         TakeLog();
     }
 
-    // Loads, starts and (when it started) enables the plugin; returns what start returned.
-    int Load(int version = 120000, const std::string& binary = ULVARON_PLUGIN_BINARY) {
+    // Loads, starts and (when it started) enables the plugin from its folder in the root;
+    // returns what start returned.
+    int Load(int version = 120000, const std::string& folder = "Ulvaron") {
         sim::SetInt("sim/version/xplane_internal_version", version);
-        plugin_ = std::make_unique<sim::PluginBinary>(binary);
+        plugin_ = std::make_unique<sim::PluginBinary>(PluginBinaryIn(root_, folder));
         EXPECT_TRUE(plugin_->loaded()) << plugin_->error();
         int started = plugin_->Start();
         if (started) enabled_ = plugin_->Enable() == 1;
@@ -127,6 +129,47 @@ TEST_F(LoadedPlugin, StartsWithItsIdentityAndTheObjectsOfTheVersion) {
         EXPECT_EQ(sim::LoadedObjectCount(), 0);
         enabled_ = false;
     }
+}
+
+TEST(PluginFolder, IsTwoLevelsAboveThePluginFile) {
+    struct {
+        const char* file;
+        const char* folder;  // empty: not a plugin file's path
+    } cases[] = {
+        {"/X-Plane 12/Resources/plugins/Ulvaron-3.0.0/lin_x64/Ulvaron.xpl", "/X-Plane 12/Resources/plugins/Ulvaron-3.0.0/"},
+        {"C:/Users/J\xc3\xb6rg/X-Plane 12/Resources/plugins/Ulvaron/win_x64/Ulvaron.xpl",
+         "C:/Users/J\xc3\xb6rg/X-Plane 12/Resources/plugins/Ulvaron/"},
+        {"C:\\X-Plane 12\\Resources\\plugins\\DGS\\win_x64\\Ulvaron.xpl", "C:\\X-Plane 12\\Resources\\plugins\\DGS\\"},
+        {"/X-Plane 11/Resources/plugins/Ulvaron/64/lin.xpl", "/X-Plane 11/Resources/plugins/Ulvaron/"},
+        {"", ""},
+        {"Ulvaron.xpl", ""},
+        {"lin_x64/Ulvaron.xpl", ""},
+        {"/lin_x64/Ulvaron.xpl", ""},
+        {"/X-Plane 12/Resources/plugins/Ulvaron//Ulvaron.xpl", ""},
+        {"/X-Plane 12/Resources/plugins/Ulvaron/lin_x64/Ulva", ""},  // cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(plugin_folder(c.file), c.folder);
+    }
+}
+
+TEST_F(LoadedPlugin, StartsFromAFolderOfAnyName) {
+    fs::remove_all(root_.path() + "Resources/plugins/Ulvaron");
+    const std::string folder = root_.path() + "Resources/plugins/Ulvaron-3.0.0/";
+    WriteSimulatorRoot(root_, kGlobalAirports, "Ulvaron-3.0.0");
+    ASSERT_EQ(Load(120000, "Ulvaron-3.0.0"), 1) << ::testing::PrintToString(log_);
+    EXPECT_EQ(LinesWith(log_, "error loading obj"), std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_directory(root_.path() + "Output/Ulvaron"));
+
+    SendPlaneLoaded(*plugin_, true);
+    EXPECT_EQ(LinesWith(TakeLog(), "Can't open '"),
+              (std::vector<std::string>{"Can't open '" + folder + "acf_use_engine_running.txt'",
+                                        "Can't open '" + folder + "acf_dont_connect_jetway.txt'"}));
+    sim::RunFor(12.5f);
+    ASSERT_FALSE(sim::Instances().empty());
+    for (const sim::Instance* instance : sim::Instances())
+        EXPECT_EQ(instance->object_path, folder + "/resources/SafedockT2-6m-pole.obj");
 }
 
 TEST_F(LoadedPlugin, RefusesToStartWithoutAirports) {
@@ -310,12 +353,14 @@ TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
     struct {
         const char* item;
         const char* command;
-    } cases[] = {{"Manually activate", "Ulvaron/activate"},
-                 {"Cycle DGS", "Ulvaron/cycle_dgs"},
-                 {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer"},
-                 {"Toggle UI", "Ulvaron/toggle_ui"}};
+        const char* description;
+    } cases[] = {{"Manually activate", "Ulvaron/activate", "Manually activate searching for stands"},
+                 {"Cycle DGS", "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS"},
+                 {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer", "Move DGS closer by 2m"},
+                 {"Toggle UI", "Ulvaron/toggle_ui", "Open UI"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
+        EXPECT_EQ(sim::CommandDescription(c.command), c.description);
         int before = sim::CommandCount(c.command);
         // Twice each way, so that a toggle is back where it started before it is compared.
         XPLMCommandOnce(XPLMFindCommand(c.command));
@@ -426,10 +471,11 @@ TEST_F(LoadedPlugin, ReloadFromACopyLeavesNothingOfTheFirstBehind) {
     UseEverything();  // reaches no code of the unloaded binary
     TakeLog();
 
-    const std::string copy = root_.path() + "copy/Ulvaron.xpl";
-    fs::create_directories(root_.path() + "copy");
-    fs::copy_file(ULVARON_PLUGIN_BINARY, copy);
-    ASSERT_EQ(Load(120000, copy), 1);
+    // A byte copy in place of the link: the loader maps it anew, at another address.
+    const std::string binary = PluginBinaryIn(root_, "Ulvaron");
+    fs::remove(binary);
+    fs::copy_file(ULVARON_PLUGIN_BINARY, binary);
+    ASSERT_EQ(Load(), 1);
     EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
     EXPECT_EQ(sim::MenuItems("Ulvaron").size(), 4u);
     EXPECT_EQ(sim::GetFloat("Ulvaron/dgs/status"), -1.0f);

@@ -689,6 +689,35 @@ TEST_F(SimPluginBinary, DrivesARealBinaryThroughItsEntryPointsOverTheSameWorld) 
                          }));
 }
 
+TEST_F(SimPluginBinary, APluginLearnsItsIdAndItsFile) {
+    EXPECT_EQ(XPLMGetMyID(), XPLM_NO_PLUGIN_ID);
+    sim::PluginBinary first(SIM_TEST_PLUGIN);
+    ASSERT_TRUE(first.loaded()) << first.error();
+    XPLMPluginID first_id = XPLMGetMyID();
+    EXPECT_GT(first_id, 0);
+    {
+        // The host runs one plugin at a time: the one loaded last is the caller.
+        sim::PluginBinary second(SIM_TEST_PLUGIN);
+        ASSERT_TRUE(second.loaded());
+        EXPECT_GT(XPLMGetMyID(), first_id);
+    }
+    EXPECT_EQ(XPLMGetMyID(), first_id);
+
+    ASSERT_EQ(first.Start(), 1);
+    char name[256], path[256], signature[256], description[256];
+    XPLMGetPluginInfo(first_id, name, path, signature, description);
+    EXPECT_STREQ(name, "Sim Test Plugin");
+    EXPECT_STREQ(path, SIM_TEST_PLUGIN);
+    EXPECT_STREQ(signature, "ulvaron.test.sim_plugin");
+    EXPECT_STREQ(description, "Exercises the substitute host");
+    XPLMGetPluginInfo(first_id, nullptr, path, nullptr, nullptr);  // the others skipped
+    EXPECT_STREQ(path, SIM_TEST_PLUGIN);
+    XPLMGetPluginInfo(first_id + 100, name, path, signature, description);
+    EXPECT_STREQ(path, "");
+    EXPECT_STREQ(name, "");
+    first.Stop();
+}
+
 // The file of the loaded library that holds `symbol`.
 std::string LibraryOf(void* symbol) {
     Dl_info info{};

@@ -38,15 +38,22 @@ std::string TempDir::Write(const std::string& relative, const std::string& text)
 
 void TempDir::MakeDir(const std::string& relative) const { fs::create_directories(path_ + relative); }
 
-void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat) {
+void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat, const std::string& plugin_folder) {
     root.Write("Custom Scenery/scenery_packs.ini", "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
     root.Write("Global Scenery/Global Airports/Earth nav data/apt.dat", global_apt_dat);
-    const std::string resources = root.path() + "Resources/plugins/Ulvaron/resources/";
+    const std::string resources = root.path() + "Resources/plugins/" + plugin_folder + "/resources/";
     fs::create_directories(resources);
     for (const char* obj : {"Marshaller.obj", "SafedockT2-6m-pole.obj", "Marshaller_XP11.obj",
                             "SafedockT2-6m-pole_XP11.obj"})
         fs::copy_file(std::string(ULVARON_RESOURCES_DIR) + "/" + obj, resources + obj,
                       fs::copy_options::overwrite_existing);
+    const fs::path binary = PluginBinaryIn(root, plugin_folder);
+    fs::create_directories(binary.parent_path());
+    if (!fs::exists(fs::symlink_status(binary))) fs::create_symlink(ULVARON_PLUGIN_BINARY, binary);
+}
+
+std::string PluginBinaryIn(const TempDir& root, const std::string& plugin_folder) {
+    return root.path() + "Resources/plugins/" + plugin_folder + "/lin_x64/Ulvaron.xpl";
 }
 
 void SetUpPluginRoot(const TempDir& root, const std::string& global_apt_dat) {

@@ -30,8 +30,13 @@ class TempDir {
 };
 
 // Lays a simulator root out in `root`: a scenery_packs.ini that lists only the global
-// airports, `global_apt_dat` as the global airports file, and our objects in the plugin folder.
-void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat);
+// airports, `global_apt_dat` as the global airports file, and the plugin folder
+// Resources/plugins/`plugin_folder`/ with our objects and a link to the built plugin binary.
+void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat,
+                        const std::string& plugin_folder = "Ulvaron");
+
+// The plugin binary in `root`'s plugin folder, to load as the simulator loads it from there.
+std::string PluginBinaryIn(const TempDir& root, const std::string& plugin_folder = "Ulvaron");
 
 // XTST at 50N 8E: stand A1 with a jetway (a VDGS) at the local origin, heading north; B1,
 // 71 m east, without one (a marshaller).

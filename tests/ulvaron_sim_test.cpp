@@ -83,12 +83,13 @@ TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
 }
 
 TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
-    // A plugin folder with a shipped file for XUDF, and a root whose user file covers A1 only.
+    // A plugin folder of another name with a shipped file for XUDF, and a root whose user file
+    // covers A1 only.
     TempDir dir;
-    const std::string plugin = dir.path() + "Ulvaron";
+    const std::string plugin = dir.path() + "Ulvaron-3.0.0";
     std::filesystem::copy(std::filesystem::path(ULVARON_PLUGIN_BINARY).parent_path().parent_path(), plugin,
                           std::filesystem::copy_options::recursive);
-    dir.Write("Ulvaron/cfg/XUDF.cfg", "V, 20.0, B1\n");
+    dir.Write("Ulvaron-3.0.0/cfg/XUDF.cfg", "V, 20.0, B1\n");
     const std::string root = dir.path() + "root";
     std::filesystem::create_directories(root);
     for (const char* part : {"Custom Scenery", "Global Scenery"})

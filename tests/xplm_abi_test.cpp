@@ -76,6 +76,8 @@ static_assert(same<XPWidgetFunc_t, int (*)(XPWidgetMessage, XPWidgetID, intptr_t
 
 // XPLMPlugin.h / XPLMUtilities.h
 static_assert(same<decltype(&XPLMEnableFeature), void (*)(const char*, int)>);
+static_assert(same<decltype(&XPLMGetMyID), XPLMPluginID (*)()>);
+static_assert(same<decltype(&XPLMGetPluginInfo), void (*)(XPLMPluginID, char*, char*, char*, char*)>);
 static_assert(same<decltype(&XPLMGetSystemPath), void (*)(char*)>);
 static_assert(same<decltype(&XPLMDebugString), void (*)(const char*)>);
 static_assert(same<decltype(&XPLMCreateCommand), XPLMCommandRef (*)(const char*, const char*)>);

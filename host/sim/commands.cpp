@@ -53,6 +53,11 @@ int CommandCount(const std::string& name) {
     return command ? command->executions : 0;
 }
 
+std::string CommandDescription(const std::string& name) {
+    const internal::Command* command = internal::TheWorld().commands.Find(name);
+    return command ? command->description : "";
+}
+
 void RemoveCommand(const std::string& name) { internal::TheWorld().commands.Remove(name); }
 
 void PressCommand(const std::string& name) {

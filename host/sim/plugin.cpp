@@ -1,8 +1,10 @@
-// Plugins: the features they enable, and plugin binaries loaded and driven through their entry
-// points as the simulator does it.
+// Plugins: the features they enable, plugin binaries loaded and driven through their entry
+// points as the simulator does it, and who each of them is.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "XPLMPlugin.h"
 #include "world.h"
@@ -22,6 +24,14 @@ std::string Written(const char* buffer) {
     return std::string(buffer, strnlen(buffer, kStartBuffer));
 }
 
+// The loaded binaries in the order of loading. Binaries outlive the worlds they run in, so
+// this is the process's, not the world's.
+std::vector<const sim::PluginBinary*>& LoadedBinaries() {
+    static std::vector<const sim::PluginBinary*> binaries;
+    return binaries;
+}
+XPLMPluginID last_plugin_id = 0;  // 0 is the simulator's own id
+
 }  // namespace
 
 namespace sim {
@@ -32,7 +42,7 @@ bool FeatureEnabled(const std::string& feature) {
     return it != features.end() && it->second;
 }
 
-PluginBinary::PluginBinary(const std::string& path) {
+PluginBinary::PluginBinary(const std::string& path) : path_(path) {
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -62,9 +72,12 @@ PluginBinary::PluginBinary(const std::string& path) {
         return;
     }
     handle_ = handle;
+    id_ = ++last_plugin_id;
+    LoadedBinaries().push_back(this);
 }
 
 PluginBinary::~PluginBinary() {
+    std::erase(LoadedBinaries(), this);
     if (handle_) dlclose(handle_);
 }
 
@@ -97,5 +110,27 @@ void PluginBinary::ReceiveMessage(int message, std::intptr_t param, int from) {
 void XPLMEnableFeature(const char* inFeature, int inEnable) {
     sim::internal::Guarded("XPLMEnableFeature", [&] {
         if (inFeature) sim::internal::TheWorld().features[inFeature] = inEnable != 0;
+    });
+}
+
+XPLMPluginID XPLMGetMyID(void) {
+    return sim::internal::Guarded("XPLMGetMyID", [] {
+        const auto& binaries = LoadedBinaries();
+        return binaries.empty() ? XPLM_NO_PLUGIN_ID : binaries.back()->id();
+    }, XPLM_NO_PLUGIN_ID);
+}
+
+void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, char* outSignature,
+                       char* outDescription) {
+    sim::internal::Guarded("XPLMGetPluginInfo", [&] {
+        const auto& binaries = LoadedBinaries();
+        auto it = std::find_if(binaries.begin(), binaries.end(),
+                               [&](const sim::PluginBinary* b) { return b->id() == inPlugin; });
+        const sim::PluginBinary* binary = it == binaries.end() ? nullptr : *it;
+        const std::string none;
+        sim::internal::CopyBounded(binary ? binary->name() : none, outName, kStartBuffer);
+        sim::internal::CopyBounded(binary ? binary->path() : none, outFilePath, kStartBuffer);
+        sim::internal::CopyBounded(binary ? binary->signature() : none, outSignature, kStartBuffer);
+        sim::internal::CopyBounded(binary ? binary->description() : none, outDescription, kStartBuffer);
     });
 }

@@ -85,6 +85,9 @@ int ProbeCount();
 
 // How often the command has been executed (one XPLMCommandOnce counts once).
 int CommandCount(const std::string& name);
+// The description the command was created with, as the keyboard settings list it; empty for
+// an unknown name.
+std::string CommandDescription(const std::string& name);
 // Makes XPLMFindCommand return null for `name`, as a simulator without that command would.
 void RemoveCommand(const std::string& name);
 
@@ -151,6 +154,10 @@ void ThrowOnNextCall(const std::string& function);
 // text in error(); the entry points of an unloaded binary do nothing (Start, Enable return 0).
 // Unloaded (dlclose) when destroyed, without Stop: what it registered in the world stays until
 // ResetWorld, so stop it (or reset) before running frames again.
+// A loaded binary has a plugin id of its own (from 1 up; 0 is the simulator's), kept across
+// ResetWorld. The host runs one plugin at a time: XPLMGetMyID answers the id of the binary
+// loaded last of those still loaded, and XPLMGetPluginInfo gives its file path as `path` was
+// given here, and the name, signature and description its start wrote.
 class PluginBinary {
   public:
     explicit PluginBinary(const std::string& path);
@@ -167,13 +174,16 @@ class PluginBinary {
     void Stop();
     void ReceiveMessage(int message, std::intptr_t param, int from = 0);
 
+    int id() const { return id_; }
+    const std::string& path() const { return path_; }
     const std::string& name() const { return name_; }
     const std::string& signature() const { return signature_; }
     const std::string& description() const { return description_; }
 
   private:
     void* handle_ = nullptr;
-    std::string error_, name_, signature_, description_;
+    int id_ = -1;  // XPLM_NO_PLUGIN_ID while not loaded
+    std::string path_, error_, name_, signature_, description_;
     int (*start_)(char*, char*, char*) = nullptr;
     int (*enable_)() = nullptr;
     void (*disable_)() = nullptr;

@@ -38,13 +38,14 @@ int ListAirports(const std::string& xp_root, const std::string& shown_root, std:
     return ok ? 0 : 1;
 }
 
-int ListStands(const std::string& xp_root, const std::string& id, bool tsv, std::ostream& out) {
+int ListStands(const std::string& xp_root, const std::string& plugin_dir, const std::string& id, bool tsv,
+               std::ostream& out) {
     if (!AptAirport::CollectAirports(xp_root)) {
         std::cerr << "ulvaron-sim: no global airports file in " << xp_root << "\n";
         return 1;
     }
     // The plugin's own state, as its start and enable make it.
-    set_directories(xp_root);
+    set_directories(xp_root, plugin_dir);
     find_drefs();
     if (!load_dgs_objects()) {
         std::cerr << "ulvaron-sim: the plugin's objects are missing\n";

@@ -25,7 +25,8 @@ const std::map<std::string, std::string> kHelp = {
              "  taxi, docking guidance, stop, parking brake, beacon off, jetway. Shows the DGS as the pilot\n"
              "  sees it. Faster than real time unless --realtime."},
     {"start", "ulvaron-sim --xp-root DIR [--plugin FOLDER] start [--log]\n"
-              "  Starts and enables the plugin in the root and prints the simulator log."},
+              "  Starts and enables the plugin in the root and prints the simulator log. The plugin folder\n"
+              "  (--plugin; the build's by default) keeps its own name there, as a renamed install would."},
     {"airports", "ulvaron-sim --xp-root DIR airports\n"
                  "  The scenery packs read, with their markers, and the airports and stands found."},
     {"stands", "ulvaron-sim --xp-root DIR [--plugin FOLDER] stands ID [--tsv]\n"
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
         std::string shown = xp_root.ends_with('/') ? xp_root : xp_root + "/";
         return ListAirports(root.path(), shown, std::cout);
     }
-    if (command == "stands") return ListStands(root.path(), stands_id, tsv, std::cout);
+    if (command == "stands") return ListStands(root.path(), root.plugin_dir(), stands_id, tsv, std::cout);
 
     if (command == "sweep") {
         AptAirport::CollectAirports(root.path());

@@ -13,7 +13,8 @@ OverlayRoot::OverlayRoot(const std::string& xp_root, const std::string& plugin_d
         error_ = "no simulator root at '" + xp_root + "'";
         return;
     }
-    fs::path plugin = fs::absolute(plugin_dir, ec);
+    fs::path plugin = fs::absolute(plugin_dir, ec).lexically_normal();
+    if (!plugin.has_filename()) plugin = plugin.parent_path();  // given with a trailing '/'
     if (!fs::exists(plugin / "lin_x64" / "Ulvaron.xpl", ec)) {
         error_ = "no lin_x64/Ulvaron.xpl in the plugin folder '" + plugin_dir + "'";
         return;
@@ -28,7 +29,7 @@ OverlayRoot::OverlayRoot(const std::string& xp_root, const std::string& plugin_d
     }
     for (const char* scenery : {"Custom Scenery", "Global Scenery"})
         if (fs::exists(given / scenery, ec)) fs::create_directory_symlink(given / scenery, scratch / scenery, ec);
-    fs::create_directory_symlink(plugin, scratch / "Resources" / "plugins" / "Ulvaron", ec);
+    fs::create_directory_symlink(plugin, scratch / "Resources" / "plugins" / plugin.filename(), ec);
     if (fs::exists(given / "Output" / "Ulvaron", ec))
         fs::copy(given / "Output" / "Ulvaron", scratch / "Output" / "Ulvaron", fs::copy_options::recursive, ec);
     if (ec) {
@@ -37,6 +38,7 @@ OverlayRoot::OverlayRoot(const std::string& xp_root, const std::string& plugin_d
         return;
     }
     path_ = scratch.string() + "/";
+    plugin_dir_ = path_ + "Resources/plugins/" + plugin.filename().string() + "/";
 }
 
 OverlayRoot::~OverlayRoot() {
@@ -45,5 +47,5 @@ OverlayRoot::~OverlayRoot() {
 }
 
 std::string OverlayRoot::plugin_binary() const {
-    return path_ + "Resources/plugins/Ulvaron/lin_x64/Ulvaron.xpl";
+    return plugin_dir_ + "lin_x64/Ulvaron.xpl";
 }

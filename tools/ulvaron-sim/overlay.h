@@ -1,6 +1,7 @@
 // The simulator root the harness runs the plugin in: a scratch folder of its own whose
 // scenery comes from the root the user gave (linked, never written), whose user stand
-// configuration is a copy of that root's, and whose plugin folder is the one of the build.
+// configuration is a copy of that root's, and whose plugin folder is the one of the build
+// (or the one given), linked under that folder's own name.
 #pragma once
 
 #include <string>
@@ -15,8 +16,9 @@ class OverlayRoot {
 
     const std::string& path() const { return path_; }  // ends with '/'
     const std::string& error() const { return error_; }
+    const std::string& plugin_dir() const { return plugin_dir_; }  // in path(), ends with '/'
     std::string plugin_binary() const;
 
   private:
-    std::string path_, error_;
+    std::string path_, plugin_dir_, error_;
 };
