@@ -58,14 +58,16 @@ std::string MakePhotoRoot() {
     fs::remove_all(photo_root);
     fs::create_directories(photo_root + "Global Scenery/Global Airports/Earth nav data");
     fs::create_directories(photo_root + "Custom Scenery");
-    std::ofstream(photo_root + "Global Scenery/Global Airports/Earth nav data/apt.dat") << "I\n1200 Version\n99\n";
+    std::ofstream(photo_root + "Global Scenery/Global Airports/Earth nav data/apt.dat")
+        << "I\n1200 Version\n99\n";
     std::ofstream ini(photo_root + "Custom Scenery/scenery_packs.ini");
     ini << "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n";
+    auto ten = [](int degrees) { return degrees - ((degrees % 10) + 10) % 10; };  // rounded down
     char tile[16], folder[16];
     for (int i = 0; i < kPhotoPacks; ++i) {
         int lat = i / 100 - 25, lon = i % 100 - 50;
         std::snprintf(tile, sizeof tile, "%+03d%+04d", lat, lon);
-        std::snprintf(folder, sizeof folder, "%+03d%+04d", lat - ((lat % 10) + 10) % 10, lon - ((lon % 10) + 10) % 10);
+        std::snprintf(folder, sizeof folder, "%+03d%+04d", ten(lat), ten(lon));
         std::string pack = photo_root + "Custom Scenery/zOrtho4XP_" + tile + "/";
         fs::create_directories(pack + "Earth nav data/" + folder);
         fs::create_directories(pack + "terrain");
@@ -82,8 +84,8 @@ void BM_CollectPhotoPacks(benchmark::State& state) {
         benchmark::DoNotOptimize(AptAirport::CollectAirports(photo_root));
         sim::ClearLog();
     }
-    state.counters["per_pack"] = benchmark::Counter(kPhotoPacks, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+    state.counters["per_pack"] = benchmark::Counter(
+        kPhotoPacks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CollectPhotoPacks)->Unit(benchmark::kMillisecond);
 
@@ -102,7 +104,8 @@ std::string JetwayAirport(bool jetways) {
         std::snprintf(row, sizeof row, "1300 %.8f %.8f 90.0 gate jets Stand %d\n", lat, lon, i);
         out << row;
         if (jetways) {  // rooted 20 m south, 15 m long, heading north
-            std::snprintf(row, sizeof row, "1500 %.8f %.8f 0.0 3 1 0.0 15.0 0.0\n", lat - 20.0 / 111120.0, lon);
+            std::snprintf(row, sizeof row, "1500 %.8f %.8f 0.0 3 1 0.0 15.0 0.0\n",
+                          lat - 20.0 / 111120.0, lon);
             out << row;
         }
     }
