@@ -78,19 +78,26 @@ class LineReader {
     // Newlines are found a chunk of bytes at a time, as a bitmask walked from its low end.
     static constexpr std::size_t kChunk = 64;
 
-    // Bit i set where block[i] is '\n', for the kChunk bytes at `block`. Written so that the
-    // compilers turn the comparison into vector instructions on every processor, without
-    // intrinsics; the bytes of 0 or 1 are gathered eight at a time by one multiplication.
+    // Bit i set where block[i] is '\n', for the kChunk bytes at `block`. Each sixteen bytes
+    // are compared by one vector instruction that the compilers find without intrinsics, and
+    // nothing is left to loop over at run time (GCC does not unroll at -O2); the bytes of 0 or
+    // 1 are then gathered eight at a time by one multiplication.
     static std::uint64_t NewlineMask(const char* block) {
         unsigned char is_newline[kChunk];
-        for (std::size_t i = 0; i < kChunk; ++i) is_newline[i] = block[i] == '\n';
-        std::uint64_t mask = 0;
-        for (std::size_t i = 0; i < kChunk; i += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, is_newline + i, 8);
-            mask |= (eight * 0x0102040810204080u >> 56) << i;
-        }
-        return mask;
+        auto sixteen = [&](std::size_t at) {
+            for (std::size_t i = at; i < at + 16; ++i) is_newline[i] = block[i] == '\n';
+        };
+        sixteen(0);
+        sixteen(16);
+        sixteen(32);
+        sixteen(48);
+        auto eight = [&is_newline](std::size_t i) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, is_newline + i, 8);
+            return (bytes * 0x0102040810204080u >> 56) << i;
+        };
+        return eight(0) | eight(8) | eight(16) | eight(24) | eight(32) | eight(40) | eight(48) |
+               eight(56);
     }
     static_assert(std::endian::native == std::endian::little, "bytes are gathered low first");
 
