@@ -261,8 +261,7 @@ bool ParseAptDat(const std::string& file_name, bool ignore) {
     if (file.status() != FileStatus::kOpen) return false;
     LogMsg("Processing '%s'", file_name.c_str());
     AptDatParser parser(ignore);
-    std::string_view line;
-    while (file.Next(line)) parser.Row(line);
+    file.ForEachLine([&parser](std::string_view line) { parser.Row(line); });
     parser.FinishAirport();
     parser.ReportComplaints(file_name);
     return true;

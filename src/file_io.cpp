@@ -85,9 +85,7 @@ LineReader::LineReader(const std::string& utf8_path) {
     }
 }
 
-// Every case: a line that ends past the bytes read, a line being skipped, a line too long,
-// the last line of the file.
-bool LineReader::NextSlow(std::string_view& line) {
+bool LineReader::Next(std::string_view& line) {
     if (status_ != FileStatus::kOpen) return false;
     for (;;) {
         if (mask_ == 0 && !FindNewlines()) {

@@ -56,20 +56,47 @@ class LineReader {
     // The next line without its '\n' (a '\r' before it stays), as a view that holds until the
     // next call. A UTF-8 byte-order mark at the start of the file is skipped; a last line
     // without '\n' counts; a read error ends the file like its end. False at the end.
-    bool Next(std::string_view& line) {
-        // Inline for most lines: those that end within the bytes read, no long line skipped.
-        while (mask_ == 0 && !skipping_ && end_ - scanned_ >= kChunk) {
-            chunk_ = scanned_;
-            mask_ = NewlineMask(buf_.data() + chunk_);
-            scanned_ += kChunk;
+    bool Next(std::string_view& line);
+
+    // Calls `row(line)` for each line still to come, as Next would hand them out, and faster
+    // for large files: a line that ends within the bytes read is found inline, the place in
+    // the buffer kept in local variables while `row` runs, so `row` must not use this reader.
+    template <typename RowFn>
+    void ForEachLine(RowFn&& row) {
+        const char* data = buf_.data();
+        std::size_t begin = line_begin_, chunk = chunk_, scanned = scanned_, end = end_;
+        std::uint64_t mask = mask_;
+        bool skipping = skipping_;
+        for (;;) {
+            std::string_view line;
+            while (mask == 0 && !skipping && end - scanned >= kChunk) {
+                chunk = scanned;
+                mask = NewlineMask(data + chunk);
+                scanned += kChunk;
+            }
+            std::size_t newline = chunk + static_cast<std::size_t>(std::countr_zero(mask));
+            if (mask != 0 && !skipping && newline - begin <= kMaxLine) {
+                mask &= mask - 1;
+                line = std::string_view(data + begin, newline - begin);
+                begin = newline + 1;
+            } else {
+                // Everything else, the reads of the file among it, through Next.
+                line_begin_ = begin;
+                chunk_ = chunk;
+                scanned_ = scanned;
+                mask_ = mask;
+                bool more = Next(line);
+                data = buf_.data();
+                begin = line_begin_;
+                chunk = chunk_;
+                scanned = scanned_;
+                end = end_;
+                mask = mask_;
+                skipping = skipping_;
+                if (!more) return;
+            }
+            row(line);
         }
-        if (mask_ == 0 || skipping_) return NextSlow(line);
-        std::size_t newline = chunk_ + static_cast<std::size_t>(std::countr_zero(mask_));
-        if (newline - line_begin_ > kMaxLine) return NextSlow(line);
-        mask_ &= mask_ - 1;
-        line = std::string_view(buf_.data() + line_begin_, newline - line_begin_);
-        line_begin_ = newline + 1;
-        return true;
     }
 
     std::size_t long_lines_skipped() const { return long_lines_skipped_; }
@@ -101,7 +128,6 @@ class LineReader {
     }
     static_assert(std::endian::native == std::endian::little, "bytes are gathered low first");
 
-    bool NextSlow(std::string_view& line);
     bool FindNewlines();
     bool Refill();
     bool TooLong(std::size_t length);
