@@ -139,14 +139,24 @@ class AptDatParser {
                 return;
             }
             if (!current_) return;
-            if (line.starts_with("1300 "))
-                AddStand(line);
-            else if (line.starts_with("1500 "))
-                AddJetway(line);
-            else if (line.starts_with("1054 "))
-                current_->has_tower = true;
-            else if (line.starts_with("1302 icao_code "))
-                RenameAirport(line);
+            // The second byte parts the rows by kind: most rows of an airport (nodes, taxi
+            // routes, signs) then cost one comparison.
+            switch (line[1]) {
+                case '3':
+                    if (line.starts_with("1300 "))
+                        AddStand(line);
+                    else if (line.starts_with("1302 icao_code "))
+                        RenameAirport(line);
+                    return;
+                case '5':
+                    if (line.starts_with("1500 ")) AddJetway(line);
+                    return;
+                case '0':
+                    if (line.starts_with("1054 ")) current_->has_tower = true;
+                    return;
+                default:
+                    return;
+            }
         } else if (current_ && line.starts_with("54 ")) {
             current_->has_tower = true;
         }
