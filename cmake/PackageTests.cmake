@@ -1,7 +1,7 @@
 # Tests of the plugin folder as users get it (cmake/package-check.cmake): the install into a
 # scratch folder and the ZIP package, with the plugin run from there by ulvaron-sim in the
 # native build, and the binary's exports, its symbol versions on Linux and its DLL imports
-# in the Windows cross build.
+# in the Windows cross build; the universal binary in the macOS cross build.
 include_guard(GLOBAL)
 
 set(package_check
@@ -14,6 +14,18 @@ if(ULVARON_BUILD_TESTS)
   list(APPEND package_check -DSIM=$<TARGET_FILE:ulvaron-sim> -DXP_ROOT=${PROJECT_SOURCE_DIR}/tests/fixtures/demo)
 elseif(CMAKE_CROSSCOMPILING AND WIN32)
   enable_testing()
+elseif(CMAKE_CROSSCOMPILING AND APPLE)
+  # The universal binary as built and as installed (stripped), checked with LLVM's tools
+  # (tools/mac-check.py): its architectures, exports, undefined symbols, libraries, oldest
+  # macOS and the arm64 signature.
+  enable_testing()
+  find_program(ULVARON_PYTHON3 python3 REQUIRED)
+  get_filename_component(llvm_bin ${ULVARON_LLVM_LIPO} DIRECTORY)
+  add_test(NAME mac.plugin
+    COMMAND ${ULVARON_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/mac-check.py --llvm ${llvm_bin}
+            --min-os ${CMAKE_OSX_DEPLOYMENT_TARGET} $<TARGET_FILE:ulvaron_plugin>
+            ${CMAKE_BINARY_DIR}/stripped/${ULVARON_PLATFORM_DIR}/Ulvaron.xpl)
+  return()
 else()
   return()
 endif()

@@ -1,8 +1,9 @@
 # cmake -DMACRO=XPLM_API|WIDGET_API -DDLL=<name>.dll -DHEADERS=<h1>,<h2>,... -DOUTPUT=<file.def>
-#       -P make-def.cmake
+#       [-DFORWARD=<module>] -P make-def.cmake
 # Writes a module-definition file naming DLL and every function that one of HEADERS
 # declares with MACRO ("XPLM_API int XPLMGetDatai(...)"). Fails when there is none, which
-# would mean the headers were not what this step expects.
+# would mean the headers were not what this step expects. With FORWARD, each function is
+# forwarded to the same name in the DLL <module>.
 foreach(var IN ITEMS MACRO DLL HEADERS OUTPUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "make-def.cmake: -D${var}=... is missing")
@@ -30,7 +31,11 @@ endif()
 
 set(text "LIBRARY ${DLL}\nEXPORTS\n")
 foreach(name IN LISTS names)
-  string(APPEND text "  ${name}\n")
+  if(FORWARD)
+    string(APPEND text "  ${name} = ${FORWARD}.${name}\n")
+  else()
+    string(APPEND text "  ${name}\n")
+  endif()
 endforeach()
 file(WRITE ${OUTPUT}.tmp "${text}")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

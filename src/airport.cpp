@@ -92,6 +92,15 @@ void Airport::DgsMoveCloser() {
     user_cfg_changed_ = true;
 }
 
+namespace {
+// A metre off a stand's centre line weighs as much as this many metres along it: an aircraft
+// on its own stand's line keeps it against a parallel neighbour whose stop lies a little nearer.
+constexpr float kLateralWeight = 10.0f;
+// While the pilot follows a stand's guidance, another stand turned more than this many degrees
+// from the aircraft's heading is one it is not taxiing to, and cannot take the service over.
+constexpr float kTakeoverMaxHdgt = 30.0f;
+}  // namespace
+
 void Airport::FindNearestStand() {
     if (active_stand_ >= 0 && active_stand_ == selected_stand_) return;
 
@@ -106,12 +115,14 @@ void Airport::FindNearestStand() {
         best = selected_stand_;
         best_score = 0.0;
     } else {
+        const bool guiding = state_ == TRACK || state_ == GOOD || state_ == BAD || state_ == PARKED;
         for (int i = 0; i < (int)stands_.size(); ++i) {
             const Stand& s = stands_[i];
             if (s.is_wet_) continue;
             const StandFrame f = s.Frame(plane_x, plane_z, plane_hdgt);
             const float local_hdgt = f.local_hdgt;
             if (std::abs(local_hdgt) > 90.0f) continue;
+            if (guiding && i != active_stand_ && std::abs(local_hdgt) > kTakeoverMaxHdgt) continue;
 
             float nw_x = f.LateralAt(plane.nw_z);
             float nw_dist = f.DistAt(plane.nw_z);
@@ -127,7 +138,8 @@ void Airport::FindNearestStand() {
                 if (nw_x > 10.0f && r < -60.0f) continue;
                 if (nw_x < -10.0f && r > 60.0f) continue;
             }
-            double score = std::sqrt((4.0f * nw_x) * (4.0f * nw_x) + nw_dist * nw_dist);
+            const float weighted_x = kLateralWeight * nw_x;
+            double score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
             if (score < best_score) {
                 best = i;
                 best_score = score;

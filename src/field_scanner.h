@@ -8,6 +8,181 @@
 #include <limits>
 #include <string_view>
 #include <system_error>
+#include <version>
+
+// Numbers are read by std::from_chars for float and double where the library has it. Where
+// it does not (Apple's libc++ and other libc++ releases), by the C library's strtod_l and
+// strtof_l with a "C" locale of their own, behind a scan of the same forms; every build
+// compiles that form, and ULVARON_NO_FROM_CHARS makes the readers use it where
+// std::from_chars exists too, so that both can be tested on one machine.
+#if defined(__cpp_lib_to_chars) && !defined(ULVARON_NO_FROM_CHARS)
+#define ULVARON_NUMBERS_FROM_CHARS 1
+#endif
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#if __has_include(<xlocale.h>)
+#include <xlocale.h>
+#endif
+
+namespace field_number {
+
+#ifdef _WIN32
+using LocaleHandle = _locale_t;
+#else
+using LocaleHandle = locale_t;
+#endif
+
+// The "C" locale for the conversions, made at first use and freed when the plugin unloads.
+class CLocale {
+  public:
+    static LocaleHandle Get() {
+        static const CLocale c;
+        return c.handle_;
+    }
+
+  private:
+#ifdef _WIN32
+    CLocale() : handle_(_create_locale(LC_NUMERIC, "C")) {}
+    ~CLocale() {
+        if (handle_) _free_locale(handle_);
+    }
+#else
+    CLocale() : handle_(newlocale(LC_NUMERIC_MASK, "C", LocaleHandle{})) {}
+    ~CLocale() {
+        if (handle_) freelocale(handle_);
+    }
+#endif
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+
+    LocaleHandle handle_;
+};
+
+template <typename Real>
+Real StrToReal(const char* text, LocaleHandle c_locale) {
+#if defined(_WIN32) && !defined(_MSC_VER) && !defined(_UCRT)
+    // The older C runtime (msvcrt) has no _strtof_l: through a double, a float within a
+    // hair of halfway between two floats can come out one step off.
+    return static_cast<Real>(_strtod_l(text, nullptr, c_locale));
+#elif defined(_WIN32)
+    if constexpr (std::is_same_v<Real, float>) return _strtof_l(text, nullptr, c_locale);
+    else return _strtod_l(text, nullptr, c_locale);
+#else
+    if constexpr (std::is_same_v<Real, float>) return strtof_l(text, nullptr, c_locale);
+    else return strtod_l(text, nullptr, c_locale);
+#endif
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the letters at p, in any case, spell `word` (lower case) before end.
+inline bool SpellsAt(const char* p, const char* end, std::string_view word) {
+    if (end - p < static_cast<std::ptrdiff_t>(word.size())) return false;
+    for (char w : word) {
+        char c = *p++;
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != w) return false;
+    }
+    return true;
+}
+
+// The end of a decimal number at p: digits with an optional point and fraction, at least
+// one digit in all, then an exponent if one is complete; p when there is no number.
+// `nonzero` tells whether a digit before the exponent is not 0.
+inline const char* DecimalEnd(const char* p, const char* end, bool& nonzero) {
+    const char* digits_begin = p;
+    std::size_t digits = 0;
+    nonzero = false;
+    for (; p < end && IsDigit(*p); ++p, ++digits) nonzero |= *p != '0';
+    if (p < end && *p == '.') {
+        for (++p; p < end && IsDigit(*p); ++p, ++digits) nonzero |= *p != '0';
+    }
+    if (digits == 0) return digits_begin;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q < end && (*q == '+' || *q == '-')) ++q;
+        if (q < end && IsDigit(*q)) {
+            while (q < end && IsDigit(*q)) ++q;
+            p = q;
+        }
+    }
+    return p;
+}
+
+// "inf", "infinity" or "nan", with "(letters, digits, _)" after it if they are closed.
+template <typename Real>
+std::from_chars_result InfOrNan(const char* p, const char* end, bool negative, Real& out) {
+    if (SpellsAt(p, end, "nan")) {
+        p += 3;
+        if (p < end && *p == '(') {
+            const char* q = p + 1;
+            while (q < end && (IsDigit(*q) || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') ||
+                               *q == '_'))
+                ++q;
+            if (q < end && *q == ')') p = q + 1;
+        }
+        out = negative ? -std::numeric_limits<Real>::quiet_NaN()
+                       : std::numeric_limits<Real>::quiet_NaN();
+        return {p, std::errc{}};
+    }
+    if (SpellsAt(p, end, "inf")) {
+        p += SpellsAt(p, end, "infinity") ? 8 : 3;
+        out = negative ? -std::numeric_limits<Real>::infinity() : std::numeric_limits<Real>::infinity();
+        return {p, std::errc{}};
+    }
+    return {nullptr, std::errc::invalid_argument};
+}
+
+// What std::from_chars(first, last, out, std::chars_format::general) gives: an optional
+// '-', a decimal number or inf or nan; no '+', no white space, no hexadecimal. A value
+// beyond the type's range, or one that rounds to zero from digits that are not all 0, is
+// out of range and leaves `out` alone.
+template <typename Real>
+std::from_chars_result StrtodFromChars(const char* first, const char* last, Real& out) {
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (negative) ++p;
+    bool nonzero = false;
+    const char* end = DecimalEnd(p, last, nonzero);
+    if (end == p) {
+        std::from_chars_result r = InfOrNan(p, last, negative, out);
+        if (r.ec != std::errc{}) r.ptr = first;
+        return r;
+    }
+    LocaleHandle c_locale = CLocale::Get();
+    if (!c_locale) return {first, std::errc::invalid_argument};
+    // strtod_l needs the number alone and terminated; most numbers fit the buffer.
+    char buffer[64];
+    std::string long_number;
+    const auto length = static_cast<std::size_t>(end - first);
+    const char* text = buffer;
+    if (length < sizeof buffer) {
+        std::char_traits<char>::copy(buffer, first, length);
+        buffer[length] = '\0';
+    } else {
+        long_number.assign(first, length);
+        text = long_number.c_str();
+    }
+    const Real value = StrToReal<Real>(text, c_locale);
+    if (std::isinf(value) || (value == 0 && nonzero)) return {end, std::errc::result_out_of_range};
+    out = value;
+    return {end, std::errc{}};
+}
+
+template <typename Real>
+std::from_chars_result FromChars(const char* first, const char* last, Real& out) {
+#ifdef ULVARON_NUMBERS_FROM_CHARS
+    return std::from_chars(first, last, out, std::chars_format::general);
+#else
+    return StrtodFromChars(first, last, out);
+#endif
+}
+
+}  // namespace field_number
 
 // Scans one line from its start. Scanning stops at a NUL byte, as scanf does.
 class FieldScanner {
@@ -38,7 +213,7 @@ class FieldScanner {
             ++q;
             if (q < end_ && (*q == '-' || *q == '+')) return false;
         }
-        auto [ptr, ec] = std::from_chars(q, end_, out, std::chars_format::general);
+        auto [ptr, ec] = field_number::FromChars(q, end_, out);
         if (ec == std::errc::invalid_argument) return false;
         // A number out of the type's range is no number: NaN, which every range check
         // refuses.

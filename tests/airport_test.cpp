@@ -335,6 +335,8 @@ TEST_F(StandSelection, TakesTheBestStandAheadOfTheNoseWheel) {
         {"well left of the line, the stop far to the right", one, -30, 40, -40, "-"},
         {"20 m ahead and 5 m aside loses to 25 m straight ahead",
          {{"S1", 20, 5, 0}, {"S2", 25, 0, 0}}, 0, 0, 0, "S2"},
+        {"0.6 m off its own line 117 m out, a parallel neighbour 5.3 m aside and 3.7 m nearer loses",
+         {{"P1", 117, -0.6, 0}, {"P2", 113.3, 4.7, 0}}, 0, 0, 0, "P1"},
         {"equal scores: the first by name", {{"T2", 30, 0, 0}, {"T1", 30, 0, 0}}, 0, 0, 0, "T1"},
         {"a stand facing away is passed over", {{"R1", 20, 0, 180}, {"R2", 60, 0, 0}}, 0, 0, 0, "R2"},
     };
@@ -350,6 +352,39 @@ TEST_F(StandSelection, TakesTheBestStandAheadOfTheNoseWheel) {
             PlaceAircraft(kLat, kLon, 0, 0, 0);
         EXPECT_EQ(Chosen(*a), c.chosen);
         EXPECT_EQ(a->state(), c.chosen[0] == '-' ? Airport::ACTIVE : Airport::ENGAGED);
+    }
+}
+
+TEST_F(StandSelection, WhileGuidingOnlyAStandAlongTheHeadingTakesOver) {
+    // Own stand O1 at the origin facing north; the aircraft starts on its line 50 m out and
+    // gets it, then moves (nose wheel metres east and south of O1's stop, heading) and the
+    // search runs again in `state`.
+    struct {
+        const char* what;
+        At neighbour;
+        Airport::state_t state;
+        float east, south, hdgt;
+        const char* chosen;
+    } cases[] = {
+        // The neighbour 35 degrees off, its line through the nose wheel 20 m before its stop.
+        {"an angled neighbour does not take a tracked docking over", {"N1", -13.62, 11.47, 35}, Airport::TRACK, 0, 30, 0, "O1"},
+        {"nor a parked one", {"N1", -13.62, 11.47, 35}, Airport::PARKED, 0, 30, 0, "O1"},
+        {"before the guidance it still does", {"N1", -13.62, 11.47, 35}, Airport::ENGAGED, 0, 30, 0, "N1"},
+        {"a parallel neighbour whose line the aircraft is on does", {"P1", 0, 6, 0}, Airport::TRACK, 6, 30, 0, "P1"},
+        // The neighbour 20 degrees off the aircraft's heading, its line through the nose wheel
+        // 40 m before its stop: it would win if the own stand, 40 degrees off, were dropped.
+        {"the own stand beyond 30 degrees is kept", {"R1", 17.59, 13.68, 20}, Airport::TRACK, 0, 20, 40, "O1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = Apron({{"O1", 0, 0, 0}, c.neighbour});
+        ASSERT_NE(a, nullptr);
+        a->ResetState(Airport::ACTIVE);
+        PlaceAircraft(kLat, kLon, 0, 0, 50);
+        ASSERT_EQ(Chosen(*a), "O1");
+        T::set_state(*a, c.state);
+        PlaceAircraft(kLat, kLon, 0, c.east, c.south, c.hdgt);
+        EXPECT_EQ(Chosen(*a), c.chosen);
     }
 }
 

@@ -37,6 +37,8 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
         {"Manual mode", "arrive --airport XUDF --stand A1 --manual", "jetway commands: 0"},
         {"a marshaller stand, 2 m off the line", "arrive --airport XUDF --stand B2 --offset 1.5 --from 90",
          "jetway commands: 1"},
+        {"a pilot turning in from a taxilane",
+         "arrive --airport XUDF --stand A1 --starts turn-in --from 70 --offset -10 --pilot", "jetway commands: 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -49,6 +51,22 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
         EXPECT_NE(out.find(c.jetway), std::string::npos) << out;
         EXPECT_NE(out.find("dgs   status 2 track 0 lr 3"), std::string::npos) << out;  // STOP
     }
+}
+
+TEST(UlvaronSim, ADgsSwitchedOnTheWayInIsKeptInTheUserStandFile) {
+    int status = 0;
+    std::string out = RunSim(kDemo + " arrive --airport XUDF --stand A1", status);
+    EXPECT_EQ(out.find("user stand file"), std::string::npos) << out;  // nothing changed, nothing written
+
+    // A1 has a VDGS; switched to the marshaller, it docks with that, and the file keeps it.
+    out = RunSim(kDemo + " arrive --airport XUDF --stand A1 --cycle-dgs", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
+    const auto file = out.find("user stand file '");
+    ASSERT_NE(file, std::string::npos) << out;
+    EXPECT_NE(out.find("/demo/Output/Ulvaron/XUDF.cfg':\n", file), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  M,  15.0, A1\n", file), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  V,  15.0, A2\n", file), std::string::npos) << out;
 }
 
 TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
@@ -66,6 +84,9 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     EXPECT_NE(out.find("is no X-Plane folder: it has no Global Scenery/Global Airports/Earth nav data/apt.dat"),
               std::string::npos)
         << out;
+    out = RunSim(kDemo + " sweep --airport XUDF --starts sideways", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("'--starts' needs a valid value"), std::string::npos) << out;
     out = RunSim(kDemo + " arrive --airport XUDF --stand Z9", status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("XUDF has no stand 'Z9'"), std::string::npos) << out;
@@ -141,20 +162,53 @@ void WriteSplitStandRoot(const TempDir& root) {
 }
 
 TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
-    // The pilot waits for its own stand's marshaller rather than follow another stand's.
+    // The pilot waits for its own stand's marshaller rather than follow another stand's, and
+    // no stand turned well away from the aircraft takes a guided docking over.
     TempDir root;
     WriteSplitStandRoot(root);
+    for (const char* starts : {"random", "aligned", "turn-in"}) {
+        SCOPED_TRACE(starts);
+        int status = 0;
+        std::string out = RunSim(
+            "--xp-root '" + root.path() + "' sweep --airport XUDS --count 12 --seed 3 --starts " + starts, status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
+        EXPECT_NE(out.find(", flips: 0\n"), std::string::npos) << out;
+    }
+}
+
+TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
+    // X2, 23 degrees off X1, has its line cross X1's 75 m out, 61 m before its own stop: an
+    // aircraft on X1's line is served by X2 for a while, and parks at X1 all the same.
+    TempDir root;
+    WriteSimulatorRoot(root,
+                       "I\n1200 fictional\n1 1400 0 0 XUDC Ulvaron Crossing Stands\n54 11810 TWR\n"
+                       "1300 47.4600000 8.5500000 0.0 gate jets X1\n"
+                       "1300 47.4598308 8.5503167 23.0 gate jets X2\n99\n");
     int status = 0;
-    std::string out = RunSim("--xp-root '" + root.path() + "' sweep --airport XUDS --count 12 --seed 3", status);
+    std::string out =
+        RunSim("--xp-root '" + root.path() + "' sweep --airport XUDC --count 12 --seed 3 --starts aligned", status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
+    int flipped = 0;
+    for (std::size_t at = 0; (at = out.find("flipped: seed ", at)) != std::string::npos; ++at) {
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        EXPECT_NE(line.find(" stand 'X1' from "), std::string::npos) << line;
+        EXPECT_NE(line.find(": served 'X1', stop error "), std::string::npos) << line;
+        EXPECT_NE(line.find(", taken over by 'X2' at "), std::string::npos) << line;
+        ++flipped;
+    }
+    EXPECT_GT(flipped, 0) << out;
+    EXPECT_NE(out.find("each flies again with: sweep --airport XUDC --starts aligned --replay SEED\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("parked: 12/12, stop error m: median "), std::string::npos) << out;
+    EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + "\n"), std::string::npos) << out;
 }
 
 TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {
-    // Starts far out and well off the line lose their stand to a neighbour now and then.
-    TempDir root;
-    WriteSplitStandRoot(root);
-    const std::string sweep = "--xp-root '" + root.path() + "' sweep --airport XUDS ";
+    // Of two stands one behind the other on one line, the outer one is served first; an
+    // aircraft for the inner one gets its guidance too late to stop.
+    const std::string sweep = std::string("--xp-root '") + ULVARON_FIXTURES_DIR + "/tandem-root' sweep --airport XUDT ";
     int status = 0;
     std::string out = RunSim(sweep + "--count 12 --seed 5", status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;

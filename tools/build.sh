@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds one preset (default: "default";
-# "asan" for the AddressSanitizer and UndefinedBehaviorSanitizer build).
+# "asan" for the AddressSanitizer and UndefinedBehaviorSanitizer build, "fuzz", "windows-cross",
+# "mac-cross").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
-tools/install-deps.sh
+tools/install-deps.sh "$preset"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"

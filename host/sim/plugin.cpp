@@ -1,6 +1,10 @@
 // Plugins: the features they enable, plugin binaries loaded and driven through their entry
 // points as the simulator does it, and who each of them is.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -11,11 +15,49 @@
 
 namespace {
 
+// The platform's loader: dlopen on Linux and macOS, LoadLibraryW (the path made wide) on
+// Windows. Each failure leaves its reason in `error`.
+#ifdef _WIN32
+std::string LastError(const std::string& what) {
+    return what + " (Windows error " + std::to_string(GetLastError()) + ")";
+}
+
+void* OpenModule(const std::string& path, std::string& error) {
+    HMODULE module = LoadLibraryW(sim::internal::Utf8Path(path).c_str());
+    if (!module) error = LastError("LoadLibraryW failed for '" + path + "'");
+    return reinterpret_cast<void*>(module);
+}
+
+void* ModuleSymbol(void* handle, const char* name, std::string& error) {
+    void* symbol = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+    if (!symbol) error = LastError(std::string("no entry point ") + name);
+    return symbol;
+}
+
+void CloseModule(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
 // The text of the last dl* error, or `fallback` when there is none.
-std::string DlError(const char* fallback) {
+std::string DlError(const std::string& fallback) {
     const char* text = dlerror();
     return text ? text : fallback;
 }
+
+void* OpenModule(const std::string& path, std::string& error) {
+    dlerror();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) error = DlError("dlopen failed");
+    return handle;
+}
+
+void* ModuleSymbol(void* handle, const char* name, std::string& error) {
+    dlerror();
+    void* symbol = dlsym(handle, name);
+    if (!symbol) error = DlError(std::string("no entry point ") + name);
+    return symbol;
+}
+
+void CloseModule(void* handle) { dlclose(handle); }
+#endif
 
 // The three buffers of XPluginStart hold 256 characters each.
 constexpr std::size_t kStartBuffer = 256;
@@ -43,19 +85,11 @@ bool FeatureEnabled(const std::string& feature) {
 }
 
 PluginBinary::PluginBinary(const std::string& path) : path_(path) {
-    dlerror();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        error_ = DlError("dlopen failed");
-        return;
-    }
+    void* handle = OpenModule(path, error_);
+    if (!handle) return;
     // Each entry point is a function in the binary; a missing one leaves the binary unloaded.
     auto entry = [&](const char* name) -> void* {
-        if (!error_.empty()) return nullptr;
-        dlerror();
-        void* symbol = dlsym(handle, name);
-        if (!symbol) error_ = DlError((std::string("no entry point ") + name).c_str());
-        return symbol;
+        return error_.empty() ? ModuleSymbol(handle, name, error_) : nullptr;
     };
     start_ = reinterpret_cast<int (*)(char*, char*, char*)>(entry("XPluginStart"));
     stop_ = reinterpret_cast<void (*)()>(entry("XPluginStop"));
@@ -68,7 +102,7 @@ PluginBinary::PluginBinary(const std::string& path) : path_(path) {
         enable_ = nullptr;
         disable_ = nullptr;
         receive_ = nullptr;
-        dlclose(handle);
+        CloseModule(handle);
         return;
     }
     handle_ = handle;
@@ -78,7 +112,7 @@ PluginBinary::PluginBinary(const std::string& path) : path_(path) {
 
 PluginBinary::~PluginBinary() {
     std::erase(LoadedBinaries(), this);
-    if (handle_) dlclose(handle_);
+    if (handle_) CloseModule(handle_);
 }
 
 int PluginBinary::Start() {

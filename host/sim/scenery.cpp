@@ -13,6 +13,7 @@ namespace {
 
 using sim::internal::Guarded;
 using sim::internal::TheWorld;
+using sim::internal::Utf8Path;
 
 // Metres per degree of latitude (60 nautical miles of 1852 m).
 constexpr double kMetresPerDegree = 111120.0;
@@ -105,8 +106,8 @@ XPLMObjectRef XPLMLoadObject(const char* inPath) {
     return Guarded("XPLMLoadObject", [&]() -> XPLMObjectRef {
         if (!inPath || !*inPath) return nullptr;
         // A relative path starts at the simulator root, as the simulator's working folder.
-        std::filesystem::path file(inPath);
-        if (file.is_relative()) file = std::filesystem::path(sim::SystemRoot()) / file;
+        std::filesystem::path file = Utf8Path(inPath);
+        if (file.is_relative()) file = Utf8Path(sim::SystemRoot()) / file;
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error)) return nullptr;
         return TheWorld().objects.Add({inPath});

@@ -19,7 +19,8 @@ namespace sim {
 
 // Sets the simulator root; a missing trailing '/' is added. The log file becomes
 // root + "Log.txt", written through a buffer that ClearLog, a new root and the end of the
-// process flush.
+// process flush. An empty root closes the log file (Windows removes no open file) and
+// leaves no root.
 void SetSystemRoot(const std::string& root);
 const std::string& SystemRoot();
 
@@ -149,11 +150,13 @@ void ThrowOnNextCall(const std::string& function);
 // --- Plugin binaries --------------------------------------------------------------------
 
 // A plugin binary loaded as the simulator loads it: dlopen (RTLD_NOW | RTLD_LOCAL, so its
-// API symbols resolve from this host), then the five entry points looked up by name. A missing
-// file, an unresolved symbol or a missing entry point leaves it unloaded, with the loader's
-// text in error(); the entry points of an unloaded binary do nothing (Start, Enable return 0).
-// Unloaded (dlclose) when destroyed, without Stop: what it registered in the world stays until
-// ResetWorld, so stop it (or reset) before running frames again.
+// API symbols resolve from this host; on Windows LoadLibraryW, its API imported from
+// XPLM_64.dll and XPWidgets_64.dll, which this host is), then the five entry points looked up
+// by name. A missing file, an unresolved symbol or a missing entry point leaves it unloaded,
+// with the loader's text in error(); the entry points of an unloaded binary do nothing (Start,
+// Enable return 0). Unloaded (dlclose, FreeLibrary) when destroyed, without Stop: what it
+// registered in the world stays until ResetWorld, so stop it (or reset) before running frames
+// again.
 // A loaded binary has a plugin id of its own (from 1 up; 0 is the simulator's), kept across
 // ResetWorld. The host runs one plugin at a time: XPLMGetMyID answers the id of the binary
 // loaded last of those still loaded, and XPLMGetPluginInfo gives its file path as `path` was

@@ -26,11 +26,12 @@ namespace sim {
 
 void SetSystemRoot(const std::string& root) {
     system_root = root;
-    if (system_root.empty() || system_root.back() != '/') system_root += '/';
     Log& log = TheLog();
     log.file.close();
     log.file.clear();
-    log.file.open(system_root + "Log.txt", std::ios::app | std::ios::binary);
+    if (system_root.empty()) return;
+    if (system_root.back() != '/') system_root += '/';
+    log.file.open(internal::Utf8Path(system_root + "Log.txt"), std::ios::app | std::ios::binary);
 }
 
 const std::string& SystemRoot() { return system_root; }

@@ -113,7 +113,7 @@ class Checker {
         std::string path = texture_dir_ + "/" + name;
         int w = 0, h = 0;
         std::string error;
-        if (!std::filesystem::exists(path)) return Problem(line, "texture " + name + " does not exist");
+        if (!std::filesystem::exists(Utf8Path(path))) return Problem(line, "texture " + name + " does not exist");
         if (!ReadPngSize(path, w, h, error)) return Problem(line, error);
         if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h))
             Problem(line, "texture " + name + " is " + std::to_string(w) + " x " + std::to_string(h) +

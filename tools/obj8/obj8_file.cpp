@@ -20,7 +20,7 @@ bool ParseInt(const std::string& word, int& value) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
         return false;

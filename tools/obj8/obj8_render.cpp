@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 #include "obj8_eval.h"
@@ -45,9 +44,10 @@ Window WindowOf(View view, const ObjectFile& obj, const std::vector<ShownBatch>&
 }
 
 bool LoadTextures(const std::string& obj_path, const ObjectFile& obj, TexturePair& tex, std::string& error) {
-    std::filesystem::path dir = std::filesystem::path(obj_path).parent_path();
-    if (!obj.texture.empty() && !ReadPng((dir / obj.texture).string(), tex.day, error)) return false;
-    if (!obj.texture_lit.empty() && !ReadPng((dir / obj.texture_lit).string(), tex.lit, error)) return false;
+    // The textures lie beside the object; the folder stays UTF-8 text.
+    const std::string dir = obj_path.substr(0, obj_path.find_last_of("/\\") + 1);
+    if (!obj.texture.empty() && !ReadPng(dir + obj.texture, tex.day, error)) return false;
+    if (!obj.texture_lit.empty() && !ReadPng(dir + obj.texture_lit, tex.lit, error)) return false;
     return true;
 }
 

@@ -1,39 +1,38 @@
 #include "png_io.h"
 
-#include <png.h>
-
 #include <cstring>
 #include <fstream>
 
+#include "obj8_file.h"
+#include "png_codec.h"
+
 namespace obj8 {
 
+#ifdef ULVARON_OBJ8_LIBPNG
+namespace codec = libpng_codec;
+#else
+namespace codec = zlib_codec;
+#endif
+
 bool ReadPng(const std::string& path, Image& image, std::string& error) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        error = path + ": " + png.message;
-        return false;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    image = Image(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
-        error = path + ": " + png.message;
-        png_image_free(&png);
+    std::string bytes;
+    if (!ReadTextFile(path, bytes, error)) return false;
+    if (!codec::Decode(bytes, image, error)) {
+        error = path + ": " + error;
         return false;
     }
     return true;
 }
 
 bool WritePng(const std::string& path, const Image& image, std::string& error) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr)) {
-        error = path + ": " + png.message;
+    std::string bytes;
+    if (!codec::Encode(image, bytes, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    std::ofstream out(Utf8Path(path), std::ios::binary | std::ios::trunc);
+    if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
+        error = "cannot write " + path;
         return false;
     }
     return true;
@@ -42,7 +41,7 @@ bool WritePng(const std::string& path, const Image& image, std::string& error) {
 bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
     // Signature (8 bytes), then the IHDR chunk: length, "IHDR", width and height big-endian.
     unsigned char head[24];
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(head), sizeof head)) {
         error = "cannot read " + path;
         return false;

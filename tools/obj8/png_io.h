@@ -1,4 +1,4 @@
-// Reading and writing 8-bit RGBA pictures as PNG files (libpng).
+// Reading and writing 8-bit RGBA pictures as PNG files; paths are UTF-8.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "file_io.h"
 #include "sim_host.h"
 
 namespace {
@@ -25,8 +26,8 @@ const AircraftType& LoadUserAircraft(const std::string& folder, const std::strin
     const AircraftType& type = TypeFor(icao);
     const std::string acf = folder + "Aircraft.acf";
     // The file gives the eye in feet above the reference point, which stands at cgY 0.
-    std::ofstream(acf) << "I\n1100 Version\nACF\nP acf/_pe_xyz/1 " << (type.eye_height - type.ref_height) / 0.3048f
-                       << "\n";
+    std::ofstream(Utf8Path(acf)) << "I\n1100 Version\nACF\nP acf/_pe_xyz/1 "
+                                 << (type.eye_height - type.ref_height) / 0.3048f << "\n";
     sim::SetAircraftModel(acf);
     std::string designator = icao;
     designator.resize(40, '\0');

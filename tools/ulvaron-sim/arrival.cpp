@@ -23,20 +23,31 @@
 #include "airport.h"
 #include "apt_airport.h"
 #include "dgs_face.h"
+#include "file_io.h"
 #include "geometry.h"
 #include "obj8_render.h"
 #include "pilot.h"
 #include "stand_axes.h"
+#include "ulvaron.h"
 #include "window_driver.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
+constexpr float kTurnInRadius = 25.0f;  // metres, of the main wheels' turn onto the stand's line
+constexpr float kTurnInSpeed = 5.0f;    // m/s along the taxilane and through the turn
+
+// Where an arrival starts, as the start kinds of StartKind read it.
+struct StartPlace {
+    StartKind kind = StartKind::kRandom;
+    float from = 150.0f, offset = 0.0f, heading_error = 0.0f;
+};
 
 // Follows the log and the DGS instances, printing every change a pilot would notice.
 class Watcher {
   public:
-    Watcher(std::ostream& out, bool verbose) : out_(out), verbose_(verbose) {}
+    // Reads the log from its present end: lines of earlier arrivals are not this one's.
+    Watcher(std::ostream& out, bool verbose) : out_(out), verbose_(verbose), seen_lines_(sim::LogLines().size()) {}
 
     // Draws the DGS as a pilot sees it instead of printing value lines; in place (for a
     // terminal) or as a new drawing at each change.
@@ -61,6 +72,7 @@ class Watcher {
                 served_stand_ = line.substr(16, lat - 16);
                 served_lat_ = std::atof(line.c_str() + lat + 2);
                 served_lon_ = std::atof(line.c_str() + lon + 2);
+                ++served_changes_;
             }
             std::string state = StateIn(line);
             if (!state.empty() && state != state_) {
@@ -100,6 +112,13 @@ class Watcher {
     const std::string& served_stand() const { return served_stand_; }
     double served_lat() const { return served_lat_; }
     double served_lon() const { return served_lon_; }
+    // Names may repeat within an airport; positions do not.
+    bool Serves(const AptStand& stand) const {
+        return served_stand_ == stand.name && std::abs(served_lat_ - stand.lat) < 1e-5 &&
+               std::abs(served_lon_ - stand.lon) < 1e-5;
+    }
+    // How many times the plugin has made a stand active.
+    int served_changes() const { return served_changes_; }
 
   private:
     static std::string StateIn(const std::string& line) {
@@ -169,13 +188,24 @@ class Watcher {
     int frames_ = 0;
     std::string served_stand_;
     double served_lat_ = 0, served_lon_ = 0;
+    int served_changes_ = 0;
     std::vector<std::string> panel_;
     int panel_on_screen_ = 0;
-    std::size_t seen_lines_ = 0;
+    std::size_t seen_lines_;
     std::string state_;
     std::array<float, 5> shown_{};
     std::unordered_map<const sim::Instance*, int> last_updates_;
 };
+
+// The airport's user stand file as the plugin left it in the root, if there is one.
+void ShowUserStandFile(const std::string& xp_root, const std::string& airport, std::ostream& out) {
+    set_directories(xp_root);
+    const std::string path = user_cfg_dir + airport + ".cfg";
+    LineReader file(path);
+    if (file.status() != FileStatus::kOpen) return;
+    out << "user stand file '" << path << "':\n";
+    for (std::string_view line; file.Next(line);) out << "  " << line << "\n";
+}
 
 void SetCommandOnce(const char* name) {
     if (XPLMCommandRef cmd = XPLMFindCommand(name)) XPLMCommandOnce(cmd);
@@ -185,6 +215,12 @@ void SetCommandOnce(const char* name) {
 // and the pilot do in a scenario, frame by frame.
 class Scenario {
   public:
+    // The service moved to another stand after the own stand's display had guided.
+    struct Takeover {
+        std::string by;   // the stand served from then on
+        float nose_dist;  // metres of the nose wheel short of the own stop
+    };
+
     Scenario(const std::string& xp_root, sim::PluginBinary& plugin, std::ostream& out, bool verbose)
         : xp_root_(xp_root), plugin_(plugin), watch_(out, verbose) {}
 
@@ -200,24 +236,31 @@ class Scenario {
     // Finds the stand (the airport's first when `stand_name` is empty) and puts the aircraft
     // `from` metres before it, `offset` to the right, on the ground with the beacon on.
     bool Prepare(const std::string& airport_id, const std::string& stand_name, const std::string& type_icao,
-                 float from, float offset, float heading_error = 0.0f) {
+                 const StartPlace& start) {
         const AptAirport* airport = AptAirport::LookupAirport(airport_id);
         if (!airport) return Fail("'" + airport_id + "' is not an airport Ulvaron serves in this root");
         auto at = std::find_if(airport->stands.begin(), airport->stands.end(),
                                [&](const AptStand& s) { return stand_name.empty() || s.name == stand_name; });
         if (at == airport->stands.end()) return Fail(airport_id + " has no stand '" + stand_name + "'");
-        PrepareAt(*airport, *at, type_icao, from, offset, heading_error);
+        PrepareAt(*airport, *at, type_icao, start);
         return true;
     }
 
     // The same for one stand of the airport's record: names may repeat within an airport.
-    void PrepareAt(const AptAirport& airport, const AptStand& stand, const std::string& type_icao, float from,
-                   float offset, float heading_error) {
+    void PrepareAt(const AptAirport& airport, const AptStand& stand, const std::string& type_icao,
+                   const StartPlace& start) {
         airport_ = &airport;
         stand_ = &stand;
-        offset_ = offset;
-        nose_dist_ = from;
-        local_hdgt_ = heading_error;
+        offset_ = start.offset;
+        nose_dist_ = start.from;
+        local_hdgt_ = start.heading_error;
+        turn_in_ = start.kind == StartKind::kTurnIn;
+        // The pilot's line: the stand's own lead-in line where the start is on it or turns
+        // onto it; else the start track.
+        if (start.kind == StartKind::kRandom)
+            line_ = {start.offset, start.from, start.heading_error};
+        else
+            line_ = {};
 
         sim::SetReferencePoint(stand_->lat, stand_->lon);
         sim::AddNavAirport(airport_->id, stand_->lat, stand_->lon);
@@ -228,6 +271,14 @@ class Scenario {
         sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
         sim::SetIntArray("sim/flightmodel/engine/ENGN_running", {1, 1});
         axes_ = StandAxes(*stand_);
+        if (turn_in_) {
+            // On the taxilane, the main wheels `offset` before the turn, heading across the line.
+            const float side = start.offset >= 0 ? 1.0f : -1.0f;
+            local_hdgt_ = -90.0f * side;
+            main_lateral_ = side * (kTurnInRadius + std::abs(start.offset));
+            main_dist_ = start.from;
+            Roll(0, 0, 0);
+        }
         Place();
     }
 
@@ -258,6 +309,16 @@ class Scenario {
         std::string error;
         if (!window::Open(error) || !window::ClickLine(int(at - airport_->stands.begin()) + 1, error))
             return Fail(error);
+        Run(0.5f);
+        return true;
+    }
+
+    // Waits up to 5 s for the plugin to engage a stand, then switches that stand's DGS between
+    // VDGS and marshaller, a change the plugin keeps in the user's stand file.
+    bool CycleDgs() {
+        for (float t = 0; t < 5.0f && !watch_.Saw("ENGAGED"); t += kFrame) Run(kFrame);
+        if (!watch_.Saw("ENGAGED")) return Fail("no stand engaged to switch the DGS of");
+        SetCommandOnce("Ulvaron/cycle_dgs");
         Run(0.5f);
         return true;
     }
@@ -294,6 +355,7 @@ class Scenario {
         for (float t = 0; t < seconds; t += kFrame) {
             sim::RunFrames(1);
             watch_.Look();
+            NoteTakeover();
             if (speedup_ > 0)
                 std::this_thread::sleep_until(wall_start_ + std::chrono::duration<double>(
                                                                 (sim::SimTime() - sim_start_) / speedup_));
@@ -321,31 +383,45 @@ class Scenario {
         Place();
     }
 
+    // A turn-in start: along the taxilane and through the turn onto the stand's line, as the
+    // painted lines lead; the aircraft keeps its speed for the taxi that follows.
+    void LeadIn() {
+        if (!turn_in_) return;
+        const float side = main_lateral_ >= 0 ? 1.0f : -1.0f;
+        const float turn_rate = side * kTurnInSpeed / kTurnInRadius / kD2R;
+        speed_ = kTurnInSpeed;
+        for (float t = 0; t < 120.0f && side * local_hdgt_ < 0.0f; t += kFrame) {
+            const bool turning = side * main_lateral_ <= kTurnInRadius;
+            // The last step of the turn ends on the stand's heading.
+            const float turn = !turning ? 0.0f : side * std::min(std::abs(turn_rate) * kFrame, -side * local_hdgt_);
+            Roll(speed_, turn / kFrame, kFrame);
+            Run(kFrame);
+        }
+    }
+
     // Taxis with the pilot model flying from what the DGS shows, until it has stopped at
     // the DGS's word, or overshot by 5 m, or 5 minutes have passed.
     void TaxiWithPilot() {
         Pilot pilot;
-        float speed = 0;
-        // The main wheels roll along the heading; the nose wheel swings around them.
-        const float wheelbase = type_->nw_z - type_->mw_z;
-        float lh = local_hdgt_ * kD2R;
-        float main_lateral = offset_ - wheelbase * std::sin(lh);
-        float main_dist = nose_dist_ + wheelbase * std::cos(lh);
+        SyncMainWheels();
         for (float t = 0; t < 300.0f && nose_dist_ > -5.0f; t += kFrame) {
-            PilotControls c = pilot.Act(StandDisplay(), speed, kFrame);
-            const float accel = c.stop ? -1.0f : c.speed > speed ? 1.0f : -1.5f;
-            speed = accel > 0 ? std::min(c.speed, speed + accel * kFrame) : std::max(c.speed, speed + accel * kFrame);
-            local_hdgt_ += c.turn_rate * kFrame;
-            lh = local_hdgt_ * kD2R;
-            main_dist -= speed * std::cos(lh) * kFrame;
-            main_lateral += speed * std::sin(lh) * kFrame;
-            offset_ = main_lateral + wheelbase * std::sin(lh);
-            nose_dist_ = main_dist - wheelbase * std::cos(lh);
-            Place();
+            PilotControls c = pilot.Act(StandDisplay(), speed_, kFrame, OnLine());
+            const float accel = c.stop ? -1.0f : c.speed > speed_ ? 1.0f : -1.5f;
+            speed_ = accel > 0 ? std::min(c.speed, speed_ + accel * kFrame) : std::max(c.speed, speed_ + accel * kFrame);
+            Roll(speed_, c.turn_rate, kFrame);
             Run(kFrame);
-            if (c.stop && speed == 0.0f) break;
+            // Past the stop window the arrival has gone wrong: remember who served it then.
+            if (nose_dist_ < -0.5f) NoteServedAtStop();
+            if (c.stop && speed_ == 0.0f) break;
         }
+        NoteServedAtStop();
     }
+
+    // The stand served when the taxi ended, or when the nose wheel first left the stop
+    // window past the stop; empty before.
+    const std::string& served_at_stop() const { return served_at_stop_; }
+    // The takeovers so far, in order.
+    const std::vector<Takeover>& takeovers() const { return takeovers_; }
 
     // Where the aircraft stopped, measured at its stand as the plugin measures it: the nose
     // wheel's distance before (positive) or past the stop position and the main wheels'
@@ -359,10 +435,7 @@ class Scenario {
                                                       sim::GetFloat("sim/flightmodel/position/local_z"));
         const float local_hdgt = RA(sim::GetFloat("sim/flightmodel2/position/true_psi") - stand_->hdgt);
         const StandFrame frame{lateral, along, local_hdgt, std::sin(local_hdgt * kD2R)};
-        // Names may repeat within an airport; positions do not.
-        const bool served = watch_.served_stand() == stand_->name && std::abs(watch_.served_lat() - stand_->lat) < 1e-5 &&
-                            std::abs(watch_.served_lon() - stand_->lon) < 1e-5;
-        return {frame.DistAt(type_->nw_z), frame.LateralAt(type_->mw_z), served};
+        return {frame.DistAt(type_->nw_z), frame.LateralAt(type_->mw_z), watch_.Serves(*stand_)};
     }
 
   private:
@@ -380,6 +453,51 @@ class Scenario {
                 return inst->values;
         }
         return {};
+    }
+
+    // Counts a move of the service away from the own stand after its display guided (track 2
+    // or 3), while the nose wheel is still short of the stop.
+    void NoteTakeover() {
+        if (!stand_) return;
+        if (!own_guided_ && watch_.Serves(*stand_)) {
+            const std::vector<float> shown = StandDisplay();
+            own_guided_ = shown.size() == 10 && shown[2] >= 2.0f;
+        }
+        if (watch_.served_changes() == served_changes_seen_) return;
+        served_changes_seen_ = watch_.served_changes();
+        if (own_guided_ && !watch_.Serves(*stand_) && nose_dist_ > 0.0f)
+            takeovers_.push_back({watch_.served_stand(), nose_dist_});
+    }
+
+    void NoteServedAtStop() {
+        if (!stopped_) served_at_stop_ = watch_.served_stand();
+        stopped_ = true;
+    }
+
+    // The aircraft against the pilot's line.
+    LineView OnLine() const {
+        const float h = line_.local_hdgt * kD2R;
+        const float dx = offset_ - line_.lateral, dy = line_.nose_dist - nose_dist_;  // dy: along the stand
+        return {dx * std::cos(h) - dy * std::sin(h), RA(local_hdgt_ - line_.local_hdgt)};
+    }
+
+    // The main wheels roll along the heading; the nose wheel swings around them.
+    float Wheelbase() const { return type_->nw_z - type_->mw_z; }
+    void SyncMainWheels() {
+        const float lh = local_hdgt_ * kD2R;
+        main_lateral_ = offset_ - Wheelbase() * std::sin(lh);
+        main_dist_ = nose_dist_ + Wheelbase() * std::cos(lh);
+    }
+    // Rolls the main wheels `seconds` at `speed` while the heading turns at `turn_rate`
+    // degrees a second, and places the aircraft there.
+    void Roll(float speed, float turn_rate, float seconds) {
+        local_hdgt_ += turn_rate * seconds;
+        const float lh = local_hdgt_ * kD2R;
+        main_dist_ -= speed * std::cos(lh) * seconds;
+        main_lateral_ += speed * std::sin(lh) * seconds;
+        offset_ = main_lateral_ + Wheelbase() * std::sin(lh);
+        nose_dist_ = main_dist_ - Wheelbase() * std::cos(lh);
+        Place();
     }
 
     bool Fail(const std::string& why) {
@@ -406,6 +524,17 @@ class Scenario {
     const AircraftType* type_ = nullptr;
     StandAxes axes_;
     float offset_ = 0, nose_dist_ = 0, local_hdgt_ = 0;  // of the nose wheel
+    float main_lateral_ = 0, main_dist_ = 0;            // of the main wheels
+    // A point of the pilot's line (nose wheel lateral and distance out) and its heading.
+    struct {
+        float lateral = 0, nose_dist = 0, local_hdgt = 0;
+    } line_;
+    float speed_ = 0;
+    bool turn_in_ = false;
+    bool own_guided_ = false, stopped_ = false;
+    int served_changes_seen_ = 0;
+    std::vector<Takeover> takeovers_;
+    std::string served_at_stop_;
     float speedup_ = 0;
     std::chrono::steady_clock::time_point wall_start_;
     float sim_start_ = 0;
@@ -413,17 +542,38 @@ class Scenario {
 
 }  // namespace
 
+bool ParseStartKind(const std::string& text, StartKind& kind) {
+    for (StartKind k : {StartKind::kRandom, StartKind::kAligned, StartKind::kTurnIn})
+        if (text == StartKindName(k)) {
+            kind = k;
+            return true;
+        }
+    return false;
+}
+
+const char* StartKindName(StartKind kind) {
+    switch (kind) {
+        case StartKind::kAligned: return "aligned";
+        case StartKind::kTurnIn: return "turn-in";
+        case StartKind::kRandom: break;
+    }
+    return "random";
+}
+
 int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const ArrivalOptions& o,
                std::ostream& out) {
     Scenario scenario(xp_root, plugin, out, o.verbose);
     if (!o.frames.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(o.frames, ec);
+        std::filesystem::create_directories(Utf8Path(o.frames), ec);
         scenario.watch().DrawFrames(o.frames);
     }
-    if (!scenario.Prepare(o.airport, o.stand, o.type, o.from, o.offset, o.heading_error) || !scenario.Start(o.manual))
+    if (!scenario.Prepare(o.airport, o.stand, o.type, {o.starts, o.from, o.offset, o.heading_error}) ||
+        !scenario.Start(o.manual))
         return 1;
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;
+    if (o.cycle_dgs && !scenario.CycleDgs()) return 1;
+    scenario.LeadIn();
     if (o.pilot)
         scenario.TaxiWithPilot();
     else
@@ -431,13 +581,15 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
     scenario.Park();
     out << "jetway commands: " << sim::CommandCount("sim/ground_ops/jetway") << "\n";
     scenario.Stop();
+    ShowUserStandFile(xp_root, o.airport, out);
     return 0;
 }
 
 int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOptions& o, std::ostream& out) {
     Scenario scenario(xp_root, plugin, out, o.verbose);
     if (o.in_place) scenario.watch().ShowFace(true);
-    if (!scenario.Prepare(o.airport, o.stand, "A320", 120.0f, 0.0f) || !scenario.Start(false, false)) return 1;
+    if (!scenario.Prepare(o.airport, o.stand, "A320", {StartKind::kAligned, 120.0f}) || !scenario.Start(false, false))
+        return 1;
     scenario.Pace(o.speedup);
     scenario.LandingRoll();
     scenario.Taxi();
@@ -449,7 +601,7 @@ int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOpt
 
 int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const WindowOptions& o, std::ostream& out) {
     Scenario scenario(xp_root, plugin, out, o.verbose);
-    if (!scenario.Prepare(o.airport, o.stand, "A320", 150.0f, 0.0f) || !scenario.Start(false)) return 1;
+    if (!scenario.Prepare(o.airport, o.stand, "A320", {}) || !scenario.Start(false)) return 1;
     std::string error;
     if (!window::Open(error)) {
         std::cerr << "ulvaron-sim: " << error << "\n";
@@ -468,28 +620,66 @@ int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const Wind
 
 namespace {
 
-// Where one arrival of a sweep starts, drawn from its own seed alone so that it can be flown
-// again by that seed.
+// Where one arrival of a sweep starts, drawn from its own seed and the start kind alone so
+// that it can be flown again by that seed.
 struct SweepStart {
     const AptStand* stand;
-    float from, offset, heading_error;
+    StartPlace place;
 };
-SweepStart StartOf(const AptAirport& airport, unsigned seed) {
+SweepStart StartOf(const AptAirport& airport, unsigned seed, StartKind kind) {
     std::mt19937 r(seed);
+    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(r); };
     SweepStart start{};
     start.stand = &airport.stands[std::uniform_int_distribution<std::size_t>(0, airport.stands.size() - 1)(r)];
-    start.from = std::uniform_real_distribution<float>(60.0f, 150.0f)(r);
-    start.offset = std::uniform_real_distribution<float>(-6.0f, 6.0f)(r);
-    start.heading_error = std::uniform_real_distribution<float>(-10.0f, 10.0f)(r);
+    start.place.kind = kind;
+    switch (kind) {
+        case StartKind::kRandom:
+            start.place.from = uniform(60.0f, 150.0f);
+            start.place.offset = uniform(-6.0f, 6.0f);
+            start.place.heading_error = uniform(-10.0f, 10.0f);
+            break;
+        case StartKind::kAligned:
+            start.place.from = uniform(60.0f, 150.0f);
+            start.place.offset = uniform(-2.0f, 2.0f);
+            start.place.heading_error = uniform(-3.0f, 3.0f);
+            break;
+        case StartKind::kTurnIn:
+            // The taxilane's distance out; 5 to 40 m along it to the turn, from either side.
+            start.place.from = uniform(50.0f, 95.0f);
+            start.place.offset = uniform(5.0f, 40.0f) * (uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f);
+            break;
+    }
     return start;
+}
+
+std::string Describe(const SweepStart& start) {
+    char text[200];
+    std::snprintf(text, sizeof text, "stand '%s' from %.1f offset %.1f heading error %.1f", start.stand->name.c_str(),
+                  start.place.from, start.place.offset, start.place.heading_error);
+    return text;
 }
 
 struct SweepResult {
     bool ok = false;
     int jetways = 0;
     Scenario::StopPlace stop{};
-    std::string served;
+    std::string served;  // when the taxi ended, or when the nose wheel left the stop window past the stop
+    std::vector<Scenario::Takeover> takeovers;
 };
+
+// The served stand, where the aircraft stopped and the takeovers, as one line tells them.
+std::string Outcome(const SweepResult& result) {
+    char text[300];
+    std::snprintf(text, sizeof text, "served '%s', stop error %.2f, lateral %.2f", result.served.c_str(),
+                  result.stop.nose_dist, result.stop.main_lateral);
+    std::string line = text;
+    for (std::size_t i = 0; i < result.takeovers.size(); ++i) {
+        std::snprintf(text, sizeof text, "%s'%s' at %.1f m", i == 0 ? ", taken over by " : ", ",
+                      result.takeovers[i].by.c_str(), result.takeovers[i].nose_dist);
+        line += text;
+    }
+    return line;
+}
 
 // One pilot arrival in a fresh world with the plugin loaded anew, so that every arrival (and
 // its replay) starts from the same state; prints what `arrive` prints when `shown`.
@@ -500,14 +690,16 @@ SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugi
     std::ostringstream quiet;
     Scenario scenario(xp_root, plugin, shown ? *shown : quiet, false);
     if (!shown) scenario.watch().Quiet();
-    scenario.PrepareAt(airport, *start.stand, "A320", start.from, start.offset, start.heading_error);
+    scenario.PrepareAt(airport, *start.stand, "A320", start.place);
     SweepResult result;
     if (!scenario.Start(false)) return result;
+    scenario.LeadIn();
     scenario.TaxiWithPilot();
     result.stop = scenario.Measure();
     scenario.Park();
     result.jetways = sim::CommandCount("sim/ground_ops/jetway");
-    result.served = scenario.watch().served_stand();
+    result.served = scenario.served_at_stop();
+    result.takeovers = scenario.takeovers();
     result.ok = result.stop.served && scenario.watch().Saw("PARKED") && scenario.watch().Saw("DONE") &&
                 std::abs(result.stop.nose_dist) <= 0.5f && result.jetways == 1;
     scenario.Stop();
@@ -523,40 +715,30 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         return 1;
     }
     if (o.replay) {
-        const SweepStart start = StartOf(*airport, *o.replay);
-        char line[200];
-        std::snprintf(line, sizeof line, "stand '%s' from %.1f offset %.1f heading error %.1f\n",
-                      start.stand->name.c_str(), start.from, start.offset, start.heading_error);
-        out << line;
+        const SweepStart start = StartOf(*airport, *o.replay, o.starts);
+        out << Describe(start) << "\n";
         const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, &out);
-        std::snprintf(line, sizeof line, "%s: served '%s', stop error %.2f, lateral %.2f, jetway commands: %d\n",
-                      result.ok ? "parked" : "failed", result.served.c_str(), result.stop.nose_dist,
-                      result.stop.main_lateral, result.jetways);
-        out << line;
+        out << (result.ok ? "parked: " : "failed: ") << Outcome(result) << ", jetway commands: " << result.jetways
+            << "\n";
         return result.ok ? 0 : 1;
     }
     std::mt19937 random(o.seed);
     std::vector<float> stop_errors, lateral_errors;
-    std::vector<std::string> failures;
-    int parked = 0, jetways = 0;
+    int parked = 0, jetways = 0, flipped = 0;
+    bool listed = false;
     for (int n = 0; n < o.count; ++n) {
         const unsigned seed = random();
-        const SweepStart start = StartOf(*airport, seed);
+        const SweepStart start = StartOf(*airport, seed, o.starts);
         const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, nullptr);
         jetways += result.jetways;
         stop_errors.push_back(std::abs(result.stop.nose_dist));
         lateral_errors.push_back(std::abs(result.stop.main_lateral));
-        if (result.ok) {
-            ++parked;
-            continue;
-        }
-        char line[300];
-        std::snprintf(line, sizeof line,
-                      "failed: seed %u stand '%s' from %.1f offset %.1f heading error %.1f: served '%s', "
-                      "stop error %.2f, lateral %.2f",
-                      seed, start.stand->name.c_str(), start.from, start.offset, start.heading_error,
-                      result.served.c_str(), result.stop.nose_dist, result.stop.main_lateral);
-        failures.push_back(line);
+        parked += result.ok;
+        flipped += !result.takeovers.empty();
+        if (result.ok && result.takeovers.empty()) continue;
+        out << (result.ok ? "flipped: seed " : "failed: seed ") << seed << " " << Describe(start) << ": "
+            << Outcome(result) << "\n";
+        listed = true;
     }
     auto stats = [](std::vector<float> v) {
         std::sort(v.begin(), v.end());
@@ -565,10 +747,11 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         std::snprintf(text, sizeof text, "median %.2f p95 %.2f max %.2f", at(0.5), at(0.95), v.empty() ? 0.0f : v.back());
         return std::string(text);
     };
-    for (const std::string& f : failures) out << f << "\n";
-    if (!failures.empty()) out << "each failure flies again with: sweep --airport " << o.airport << " --replay SEED\n";
+    if (listed)
+        out << "each flies again with: sweep --airport " << o.airport << " --starts " << StartKindName(o.starts)
+            << " --replay SEED\n";
     out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
     out << "parked: " << parked << "/" << o.count << ", stop error m: " << stats(stop_errors)
-        << ", lateral m: " << stats(lateral_errors) << "\n";
+        << ", lateral m: " << stats(lateral_errors) << ", flips: " << flipped << "\n";
     return parked == o.count ? 0 : 1;
 }

@@ -11,6 +11,17 @@
 
 #include "sim_host.h"
 
+// How an arrival reaches the stand's line. kRandom and kAligned start on a straight line,
+// `from` metres out, `offset` aside and `heading_error` degrees off (kAligned within a pilot's
+// lining-up: 2 m and 3 degrees); kTurnIn starts on a taxilane across the stand's line `from`
+// metres out, `offset` metres along it before the turn (positive: coming from the right),
+// and turns onto the line with a 25 m radius.
+enum class StartKind { kRandom, kAligned, kTurnIn };
+
+// "random", "aligned" or "turn-in"; false for anything else.
+bool ParseStartKind(const std::string& text, StartKind& kind);
+const char* StartKindName(StartKind kind);
+
 struct ArrivalOptions {
     std::string airport;
     std::string stand;
@@ -20,8 +31,10 @@ struct ArrivalOptions {
     bool manual = false;   // Manual mode: activation by the plugin's command
     std::string select;    // a stand picked in the control window before the taxi
     bool pilot = false;    // a pilot model flies from what the DGS shows
+    bool cycle_dgs = false;  // the pilot switches the stand's DGS once it is engaged
     std::string frames;    // a folder for a picture of the DGS at each change
     float heading_error = 0.0f;  // degrees off the stand's heading at the start
+    StartKind starts = StartKind::kRandom;
     bool verbose = false;  // also print the simulator log as it grows
 };
 
@@ -39,11 +52,14 @@ struct SweepOptions {
     int count = 20;
     unsigned seed = 1;
     std::optional<unsigned> replay;  // fly only the arrival with this seed, as a failure names it
+    StartKind starts = StartKind::kRandom;
 };
 
-// `count` pilot arrivals at random stands of the airport from random starts (60 to 150 m
-// out, up to 6 m aside, up to 10 degrees off); prints the failures with the seed of each
-// and a summary line. With `replay`, the one arrival of that seed, showing what it sees.
+// `count` pilot arrivals at random stands of the airport from starts of one kind: random
+// (60 to 150 m out, up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to
+// 2 m aside, up to 3 degrees off) or turn-in (from a taxilane 50 to 95 m out). Prints each
+// arrival that failed or whose display was taken over by another stand, with its seed, and
+// a summary line. With `replay`, the one arrival of that seed, showing what it sees.
 int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& options, std::ostream& out);
 
 struct DemoOptions {

@@ -1,32 +1,27 @@
 #include "inspect.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "airport.h"
 #include "apt_airport.h"
+#include "file_io.h"
 #include "sim_host.h"
 #include "ulvaron.h"
 
-namespace {
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
-}
-
-}  // namespace
-
 int ListAirports(const std::string& xp_root, const std::string& shown_root, std::ostream& out) {
     SceneryPacks packs(xp_root);
+    // The reader turns every '\\' of the packs' paths into '/', so compare with the root turned too.
+    std::string slashed_root = xp_root;
+    std::replace(slashed_root.begin(), slashed_root.end(), '\\', '/');
     for (const std::string& pack : packs.sc_paths) {
         std::string markers;
         for (const char* m : {"no_ulvaron", "no_ulvaron.txt", "sam.xml", "use_ulvaron", "use_ulvaron.txt"})
-            if (Exists(pack + m)) markers += std::string(markers.empty() ? "" : ", ") + m;
-        bool apt = Exists(pack + "Earth nav data/apt.dat");
-        std::string shown = pack.starts_with(xp_root) ? shown_root + pack.substr(xp_root.size()) : pack;
+            if (PathExists(pack + m)) markers += std::string(markers.empty() ? "" : ", ") + m;
+        bool apt = PathExists(pack + "Earth nav data/apt.dat");
+        std::string shown = pack.starts_with(slashed_root) ? shown_root + pack.substr(slashed_root.size()) : pack;
         out << (apt ? "pack    " : "no data ") << shown << (markers.empty() ? "" : "  [" + markers + "]") << "\n";
     }
     bool ok = AptAirport::CollectAirports(xp_root);

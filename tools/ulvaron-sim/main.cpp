@@ -2,6 +2,9 @@
 // the user's (never written: the plugin runs in a scratch copy of its own), and shows what
 // it does. `ulvaron-sim --help` lists the commands.
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "apt_airport.h"
 #include "arrival.h"
+#include "file_io.h"
 #include "inspect.h"
 #include "overlay.h"
 #include "sim_host.h"
@@ -33,17 +37,23 @@ const std::map<std::string, std::string> kHelp = {
                "  The stands of airport ID as the plugin builds them: index, name, DGS type and distance,\n"
                "  jetway, water, and where type and distance came from (user, shipped, default)."},
     {"arrive", "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
-               "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--type ICAO] [--manual]\n"
-               "            [--select NAME] [--pilot] [--frames DIR] [--log]\n"
+               "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--starts random|aligned|turn-in]\n"
+               "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] [--frames DIR] [--log]\n"
                "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
-               "  each change of what the DGS shows. --select picks the stand in the control window first;\n"
-               "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows; --frames\n"
-               "  draws the DGS object into DIR at each change of what it shows."},
+               "  each change of what the DGS shows. --starts turn-in starts on a taxilane across the stand's line\n"
+               "  METRES out, OFFSET metres along it before the turn (negative: coming from the left), and turns\n"
+               "  onto the line with a 25 m radius. --select picks the stand in the control window first;\n"
+               "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows (until it guides,\n"
+               "  the pilot keeps to the stand's line for aligned and turn-in starts, else to its start track);\n"
+               "  --frames draws the DGS object into DIR at each change of what it shows; --cycle-dgs switches\n"
+               "  the stand between VDGS and marshaller once it is engaged. Then shows the airport's user stand file."},
     {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
-              "            [--replay SEED]\n"
-              "  N pilot arrivals (--pilot) at random stands from random starts (60 to 150 m out, up to 6 m\n"
-              "  aside, up to 10 degrees off); prints the failures with their seeds and a summary.\n"
-              "  --replay flies the one arrival of a failure's SEED again and shows it as arrive does."},
+              "            [--starts random|aligned|turn-in] [--replay SEED]\n"
+              "  N pilot arrivals (--pilot) at random stands from starts of one kind: random (60 to 150 m out,\n"
+              "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
+              "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out). Prints each arrival that failed or\n"
+              "  whose display another stand took over (a flip), with its seed, and a summary.\n"
+              "  --replay flies the one arrival of SEED again and shows it as arrive does."},
     {"soak", "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
              "  In one process, arrivals at random stands of random airports, with take-offs, airport changes,\n"
              "  aircraft reloads, window clicks, mode switches and disable/enable cycles; checks the live\n"
@@ -78,8 +88,7 @@ bool ToSeed(const std::string& text, unsigned& out) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Main(const std::vector<std::string>& args) {
     std::string xp_root, plugin_dir = ULVARON_PLUGIN_DIR, command, stands_id, png;
     ArrivalOptions arrival;
     SweepOptions sweep;
@@ -104,12 +113,14 @@ int main(int argc, char** argv) {
         else if (a == "--from") ok = value(number) && ToFloat(number, arrival.from) && arrival.from > 0;
         else if (a == "--offset") ok = value(number) && ToFloat(number, arrival.offset);
         else if (a == "--heading-error") ok = value(number) && ToFloat(number, arrival.heading_error);
+        else if (a == "--starts") ok = value(number) && ParseStartKind(number, arrival.starts);
         else if (a == "--count") ok = value(number) && (sweep.count = std::atoi(number.c_str())) > 0;
         else if (a == "--seed") ok = value(number) && ToSeed(number, sweep.seed);
         else if (a == "--replay") ok = value(number) && ToSeed(number, sweep.replay.emplace());
         else if (a == "--arrivals") ok = value(number) && (soak.arrivals = std::atoi(number.c_str())) > 0;
         else if (a == "--hours") ok = value(number) && ToFloat(number, soak.hours) && soak.hours > 0;
         else if (a == "--pilot") arrival.pilot = true;
+        else if (a == "--cycle-dgs") arrival.cycle_dgs = true;
         else if (a == "--frames") ok = value(arrival.frames);
         else if (a == "--manual") arrival.manual = true;
         else if (a == "--log" || a == "--verbose") log = true;
@@ -141,7 +152,7 @@ int main(int argc, char** argv) {
     if (command == "soak" && soak.arrivals == 0 && soak.hours == 0)
         return Usage("soak needs --arrivals or --hours");
     // A root without the global airports is no simulator root: say so before anything runs.
-    const std::filesystem::path given(xp_root);
+    const std::filesystem::path given = Utf8Path(xp_root);
     std::error_code ec;
     if (!std::filesystem::is_directory(given, ec)) {
         std::cerr << "ulvaron-sim: no folder '" << xp_root << "'\n";
@@ -173,6 +184,7 @@ int main(int argc, char** argv) {
         AptAirport::CollectAirports(root.path());
         sim::ClearLog();
         sweep.airport = arrival.airport;
+        sweep.starts = arrival.starts;
         return Sweep(root.path(), root.plugin_binary(), sweep, std::cout);
     }
 
@@ -213,3 +225,20 @@ int main(int argc, char** argv) {
         return DrawWindow(root.path(), plugin, {arrival.airport, arrival.stand, arrival.select, png, log}, std::cout);
     return FlyArrival(root.path(), plugin, arrival, std::cout);
 }
+
+// Arguments as UTF-8: on Windows they arrive as UTF-16 (the narrow ones would be in the ANSI
+// code page), elsewhere as they are. The output is UTF-8 everywhere; a Windows console is
+// told so.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::u8string utf8 = std::filesystem::path(argv[i]).u8string();
+        args.emplace_back(utf8.begin(), utf8.end());
+    }
+    return Main(args);
+}
+#else
+int main(int argc, char** argv) { return Main(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

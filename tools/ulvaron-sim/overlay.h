@@ -1,7 +1,7 @@
 // The simulator root the harness runs the plugin in: a scratch folder of its own whose
 // scenery comes from the root the user gave (linked, never written), whose user stand
 // configuration is a copy of that root's, and whose plugin folder is the one of the build
-// (or the one given), linked under that folder's own name.
+// (or the one given), linked under that folder's own name. Paths are UTF-8.
 #pragma once
 
 #include <string>
@@ -20,5 +20,6 @@ class OverlayRoot {
     std::string plugin_binary() const;
 
   private:
+    std::string scratch_;  // the folder that holds the root, removed as a whole
     std::string path_, plugin_dir_, error_;
 };
