@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -32,6 +33,94 @@ bool ContainsDigit(std::string_view s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Whether the cab of `jw` ends closer than kJetwayReach to `stand`, whose latitude's cosine is
+// `cos_lat`; measured in single precision on the reduced differences of the angles.
+bool CabNear(const AptStand& stand, float cos_lat, const Jetway& jw) {
+    float dlon = static_cast<float>(RA(jw.cab_lon - stand.lon));
+    float dlat = static_cast<float>(RA(jw.cab_lat - stand.lat));
+    float dx = cos_lat * dlon * kMetresPerDegree;
+    float dy = dlat * kMetresPerDegree;
+    return std::sqrt(dx * dx + dy * dy) < kJetwayReach;
+}
+
+// Calls `arc(lo, hi)` for the pieces within [-180, 180] of the degrees `centre` ± `half` on the
+// circle, `centre` in (-180, 180]: one piece, or two where the arc crosses 180.
+template <typename ArcFn>
+void ForArcs(double centre, double half, ArcFn&& arc) {
+    if (half >= 180.0) return arc(-180.0, 180.0);
+    double lo = centre - half, hi = centre + half;
+    arc(std::max(lo, -180.0), std::min(hi, 180.0));
+    if (lo < -180.0) arc(lo + 360.0, 180.0);
+    if (hi > 180.0) arc(-180.0, hi - 360.0);
+}
+
+// The cab ends of one airport's jetways in bands of latitude, by longitude within a band, so
+// that each stand meets only the jetways around it and the matching grows with stands plus
+// jetways, not their product. Which stands it finds is exactly what testing every jetway
+// finds: the search reaches beyond kJetwayReach by far more than the rounding of that test,
+// and a stand too far out of range for that (or not a number) is tested against every jetway.
+class CabIndex {
+  public:
+    // Keeps its storage from airport to airport, as the jetway list does.
+    void Index(const std::vector<Jetway>& jetways) {
+        cabs_.clear();
+        for (std::size_t i = 0; i < jetways.size(); ++i) {
+            const Jetway& jw = jetways[i];
+            // A cab that is not a number meets no stand.
+            if (std::isnan(jw.cab_lat) || std::isnan(jw.cab_lon)) continue;
+            cabs_.push_back({Band(jw.cab_lat), jw.cab_lon, static_cast<std::uint32_t>(i)});
+        }
+        std::sort(cabs_.begin(), cabs_.end());
+    }
+
+    bool AnyNear(const AptStand& stand, const std::vector<Jetway>& jetways) const {
+        float cos_lat = std::cos(static_cast<float>(stand.lat * kD2R));
+        auto near = [&](const Jetway& jw) { return CabNear(stand, cos_lat, jw); };
+        if (!(std::abs(stand.lat) <= kIndexedRange && std::abs(stand.lon) <= kIndexedRange))
+            return std::any_of(jetways.begin(), jetways.end(), near);
+
+        constexpr double kLatHalf = kSearchReach / kMetresPerDegree;
+        double metres_per_lon = std::abs(static_cast<double>(cos_lat)) * kMetresPerDegree;
+        // Near a pole a degree of longitude shrinks to nothing: then every longitude is near.
+        double lon_half =
+            metres_per_lon * 180.0 > kSearchReach ? kSearchReach / metres_per_lon : 180.0;
+        bool found = false;
+        ForArcs(RA(stand.lat), kLatHalf, [&](double lat_lo, double lat_hi) {
+            for (std::int64_t band = Band(lat_lo); band <= Band(lat_hi) && !found; ++band)
+                ForArcs(RA(stand.lon), lon_half, [&](double lon_lo, double lon_hi) {
+                    auto it = std::lower_bound(cabs_.begin(), cabs_.end(), Cab{band, lon_lo, 0});
+                    for (; !found && it != cabs_.end() && it->band == band && it->lon <= lon_hi; ++it)
+                        found = near(jetways[it->jetway]);
+                });
+        });
+        return found;
+    }
+
+  private:
+    static constexpr double kBandDegrees = 0.001;  // about 111 m of latitude
+    // Metres searched around a stand: kJetwayReach, and far more than the test's rounding.
+    static constexpr double kSearchReach = 30.0;
+    // Stand angles up to this many degrees differ from their reduced value, in the test's
+    // double precision, by far less than the search's slack.
+    static constexpr double kIndexedRange = 360.0;
+
+    struct Cab {
+        std::int64_t band;
+        double lon;
+        std::uint32_t jetway;  // index into the airport's jetway list
+
+        bool operator<(const Cab& other) const {
+            return band != other.band ? band < other.band : lon < other.lon;
+        }
+    };
+
+    static std::int64_t Band(double lat) {
+        return static_cast<std::int64_t>(std::floor((lat + 180.0) / kBandDegrees));
+    }
+
+    std::vector<Cab> cabs_;
+};
+
 // The state of one apt.dat file being parsed.
 class AptDatParser {
   public:
@@ -50,14 +139,24 @@ class AptDatParser {
                 return;
             }
             if (!current_) return;
-            if (line.starts_with("1300 "))
-                AddStand(line);
-            else if (line.starts_with("1500 "))
-                AddJetway(line);
-            else if (line.starts_with("1054 "))
-                current_->has_tower = true;
-            else if (line.starts_with("1302 icao_code "))
-                RenameAirport(line);
+            // The second byte parts the rows by kind: most rows of an airport (nodes, taxi
+            // routes, signs) then cost one comparison.
+            switch (line[1]) {
+                case '3':
+                    if (line.starts_with("1300 "))
+                        AddStand(line);
+                    else if (line.starts_with("1302 icao_code "))
+                        RenameAirport(line);
+                    return;
+                case '5':
+                    if (line.starts_with("1500 ")) AddJetway(line);
+                    return;
+                case '0':
+                    if (line.starts_with("1054 ")) current_->has_tower = true;
+                    return;
+                default:
+                    return;
+            }
         } else if (current_ && line.starts_with("54 ")) {
             current_->has_tower = true;
         }
@@ -150,25 +249,16 @@ class AptDatParser {
         jetways_.push_back(jw);
     }
 
-    void MarkJetwayStands(AptAirport& arpt) const {
-        for (AptStand& stand : arpt.stands) {
-            float cos_lat = std::cos(static_cast<float>(stand.lat * kD2R));
-            for (const Jetway& jw : jetways_) {
-                float dlon = static_cast<float>(RA(jw.cab_lon - stand.lon));
-                float dlat = static_cast<float>(RA(jw.cab_lat - stand.lat));
-                float dx = cos_lat * dlon * kMetresPerDegree;
-                float dy = dlat * kMetresPerDegree;
-                if (std::sqrt(dx * dx + dy * dy) < kJetwayReach) {
-                    stand.has_jw = true;
-                    break;
-                }
-            }
-        }
+    void MarkJetwayStands(AptAirport& arpt) {
+        cabs_.Index(jetways_);
+        for (AptStand& stand : arpt.stands)
+            if (cabs_.AnyNear(stand, jetways_)) stand.has_jw = true;
     }
 
     bool ignore_;
     std::unique_ptr<AptAirport> current_;
     std::vector<Jetway> jetways_;
+    CabIndex cabs_;
     ComplaintLimit bad_ids_;
 };
 
@@ -181,8 +271,7 @@ bool ParseAptDat(const std::string& file_name, bool ignore) {
     if (file.status() != FileStatus::kOpen) return false;
     LogMsg("Processing '%s'", file_name.c_str());
     AptDatParser parser(ignore);
-    std::string_view line;
-    while (file.Next(line)) parser.Row(line);
+    file.ForEachLine([&parser](std::string_view line) { parser.Row(line); });
     parser.FinishAirport();
     parser.ReportComplaints(file_name);
     return true;
@@ -228,11 +317,15 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
     airports.reserve(5000);
     n_stands = 0;
     for (const std::string& pack : packs.sc_paths) {
+        // Most packs are photo tiles without airport data: one look-up passes each over, and
+        // the markers matter only for a pack with airports.
+        std::string apt_dat = pack + "Earth nav data/apt.dat";
+        if (!PathExists(apt_dat)) continue;
         bool ignore = PathExists(pack + "no_ulvaron") || PathExists(pack + "no_ulvaron.txt");
         if (PathExists(pack + "sam.xml") && !PathExists(pack + "use_ulvaron") &&
             !PathExists(pack + "use_ulvaron.txt"))
             ignore = true;
-        ParseAptDat(pack + "Earth nav data/apt.dat", ignore);
+        ParseAptDat(apt_dat, ignore);
     }
 
     bool ok = ParseAptDat(xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat", false);

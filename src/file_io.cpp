@@ -81,17 +81,14 @@ LineReader::LineReader(const std::string& utf8_path) {
     } else {
         file_.open(path, std::ios::binary);
         status_ = file_.is_open() ? FileStatus::kOpen : FileStatus::kCannotOpen;
-        if (status_ == FileStatus::kOpen) buf_.resize(kBlock);
+        if (status_ == FileStatus::kOpen) buf_.resize(kBlock + kChunk);
     }
 }
 
 bool LineReader::Next(std::string_view& line) {
     if (status_ != FileStatus::kOpen) return false;
     for (;;) {
-        const void* found = std::memchr(buf_.data() + scanned_, '\n', end_ - scanned_);
-        if (!found) {
-            scanned_ = end_;
-            if (Refill()) continue;
+        if (mask_ == 0 && !FindNewlines()) {
             std::size_t rest = end_ - line_begin_;
             bool last = !skipping_ && rest > 0 && !TooLong(rest);
             skipping_ = false;
@@ -99,8 +96,8 @@ bool LineReader::Next(std::string_view& line) {
             if (last) line = std::string_view(buf_.data() + end_ - rest, rest);
             return last;
         }
-        std::size_t newline = static_cast<std::size_t>(static_cast<const char*>(found) - buf_.data());
-        scanned_ = newline + 1;
+        std::size_t newline = chunk_ + static_cast<std::size_t>(std::countr_zero(mask_));
+        mask_ &= mask_ - 1;
         std::size_t begin = line_begin_;
         line_begin_ = newline + 1;
         if (skipping_) {
@@ -110,6 +107,23 @@ bool LineReader::Next(std::string_view& line) {
         if (TooLong(newline - begin)) continue;
         line = std::string_view(buf_.data() + begin, newline - begin);
         return true;
+    }
+}
+
+// Fills mask_ with the next chunk that holds a newline, reading more of the file as needed;
+// false at the end of the file. The chunk at the end of the bytes read may be short: the
+// bytes behind end_ are never taken for newlines.
+bool LineReader::FindNewlines() {
+    for (;;) {
+        while (scanned_ < end_) {
+            chunk_ = scanned_;
+            std::size_t size = std::min(kChunk, end_ - scanned_);
+            mask_ = NewlineMask(buf_.data() + chunk_);
+            if (size < kChunk) mask_ &= (std::uint64_t(1) << size) - 1;
+            scanned_ += size;
+            if (mask_ != 0) return true;
+        }
+        if (!Refill()) return false;
     }
 }
 
@@ -130,9 +144,10 @@ bool LineReader::Refill() {
     std::memmove(buf_.data(), buf_.data() + end_ - carry, carry);
     line_begin_ = 0;
     end_ = scanned_ = carry;
-    if (end_ == buf_.size()) buf_.resize(std::min(2 * buf_.size(), kMaxLine + kBlock));
+    std::size_t room = buf_.size() - kChunk;
+    if (end_ == room) buf_.resize(std::min(2 * room, kMaxLine + kBlock) + kChunk);
 
-    file_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
+    file_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - kChunk - end_));
     std::streamsize got = file_.gcount();
     if (got <= 0) {
         eof_ = true;

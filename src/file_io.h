@@ -4,8 +4,11 @@
 // a line without end can neither block the simulator nor exhaust its memory.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -55,9 +58,77 @@ class LineReader {
     // without '\n' counts; a read error ends the file like its end. False at the end.
     bool Next(std::string_view& line);
 
+    // Calls `row(line)` for each line still to come, as Next would hand them out, and faster
+    // for large files: a line that ends within the bytes read is found inline, the place in
+    // the buffer kept in local variables while `row` runs, so `row` must not use this reader.
+    template <typename RowFn>
+    void ForEachLine(RowFn&& row) {
+        const char* data = buf_.data();
+        std::size_t begin = line_begin_, chunk = chunk_, scanned = scanned_, end = end_;
+        std::uint64_t mask = mask_;
+        bool skipping = skipping_;
+        for (;;) {
+            std::string_view line;
+            while (mask == 0 && !skipping && end - scanned >= kChunk) {
+                chunk = scanned;
+                mask = NewlineMask(data + chunk);
+                scanned += kChunk;
+            }
+            std::size_t newline = chunk + static_cast<std::size_t>(std::countr_zero(mask));
+            if (mask != 0 && !skipping && newline - begin <= kMaxLine) {
+                mask &= mask - 1;
+                line = std::string_view(data + begin, newline - begin);
+                begin = newline + 1;
+            } else {
+                // Everything else, the reads of the file among it, through Next.
+                line_begin_ = begin;
+                chunk_ = chunk;
+                scanned_ = scanned;
+                mask_ = mask;
+                bool more = Next(line);
+                data = buf_.data();
+                begin = line_begin_;
+                chunk = chunk_;
+                scanned = scanned_;
+                end = end_;
+                mask = mask_;
+                skipping = skipping_;
+                if (!more) return;
+            }
+            row(line);
+        }
+    }
+
     std::size_t long_lines_skipped() const { return long_lines_skipped_; }
 
   private:
+    // Newlines are found a chunk of bytes at a time, as a bitmask walked from its low end.
+    static constexpr std::size_t kChunk = 64;
+
+    // Bit i set where block[i] is '\n', for the kChunk bytes at `block`. Each sixteen bytes
+    // are compared by one vector instruction that the compilers find without intrinsics, and
+    // nothing is left to loop over at run time (GCC does not unroll at -O2); the bytes of 0 or
+    // 1 are then gathered eight at a time by one multiplication.
+    static std::uint64_t NewlineMask(const char* block) {
+        unsigned char is_newline[kChunk];
+        auto sixteen = [&](std::size_t at) {
+            for (std::size_t i = at; i < at + 16; ++i) is_newline[i] = block[i] == '\n';
+        };
+        sixteen(0);
+        sixteen(16);
+        sixteen(32);
+        sixteen(48);
+        auto eight = [&is_newline](std::size_t i) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, is_newline + i, 8);
+            return (bytes * 0x0102040810204080u >> 56) << i;
+        };
+        return eight(0) | eight(8) | eight(16) | eight(24) | eight(32) | eight(40) | eight(48) |
+               eight(56);
+    }
+    static_assert(std::endian::native == std::endian::little, "bytes are gathered low first");
+
+    bool FindNewlines();
     bool Refill();
     bool TooLong(std::size_t length);
 
@@ -65,8 +136,10 @@ class LineReader {
     std::ifstream file_;
     std::vector<char> buf_;
     std::size_t line_begin_ = 0;  // start of the line being found
+    std::size_t chunk_ = 0;       // start of the chunk whose newlines are in mask_
+    std::uint64_t mask_ = 0;      // newlines of that chunk not handed out yet, a bit each
     std::size_t scanned_ = 0;     // bytes before this have been searched for newlines
-    std::size_t end_ = 0;         // end of the bytes read into buf_
+    std::size_t end_ = 0;         // end of the bytes read into buf_, which has kChunk more behind
     bool at_start_ = true;        // nothing read yet: a byte-order mark may follow
     bool eof_ = false;
     bool skipping_ = false;  // inside a line longer than kMaxLine

@@ -185,6 +185,32 @@ TEST_F(AptParser, JetwayRowsMeasureFromTheCabAlongTheHeading) {
     EXPECT_EQ(TableSummary(), "XAAA: [A1]*");
 }
 
+// The distance is measured on reduced angle differences: across 180 degrees of longitude, near
+// a pole where a degree of longitude is a few metres, and for stand angles out of range.
+TEST_F(AptParser, JetwaysMeetStandsAcrossTheAntimeridianAndNearThePoles) {
+    struct {
+        const char* what;
+        const char* stand;  // lat lon
+        const char* cab;    // lat lon of a jetway of length 0, whose cab is its root
+        bool has_jw;
+    } cases[] = {
+        {"22 m across 180 E", "0 179.9999", "0 -179.9999", true},
+        {"55 m across 180 E", "0 179.9999", "0 -179.9996", false},
+        {"90 degrees of longitude 11 m from the pole", "89.9999 0", "89.9999 90", true},
+        {"far in longitude at 60 N", "60 0", "60 0.0005", false},
+        {"a stand latitude past 180", "179.9999 0", "-179.9999 0", true},
+        {"a stand latitude a turn away", "370 0", "10 0", true},
+        {"a stand latitude a turn away and 55 m off", "370 0", "10.0005 0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAirportTable();
+        Parse(std::string("1 0 0 0 XAAA A\n54 1 T\n1300 ") + c.stand + " 0 gate jets A1\n1500 " + c.cab +
+              " 0 3 1 0 0 0\n");
+        EXPECT_EQ(TableSummary(), c.has_jw ? "XAAA: [A1]*" : "XAAA: [A1]");
+    }
+}
+
 TEST_F(AptParser, JetwaysOfADroppedAirportDoNotCarryOver) {
     Parse("1 0 0 0 XAAA A\n1300 0 0 0 gate jets A1\n1500 0 0 0 3 1 0 10 0\n"
           "1 0 0 0 XBBB B\n54 1 T\n1300 0 0 0 gate jets B1\n");

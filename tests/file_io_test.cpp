@@ -13,12 +13,19 @@ using namespace std::string_literals;
 
 namespace {
 
+// The lines as Next hands them out; ForEachLine must hand out the same.
 std::vector<std::string> LinesOf(const std::string& path, std::size_t* skipped = nullptr) {
     LineReader reader(path);
     std::vector<std::string> lines;
     std::string_view line;
     while (reader.Next(line)) lines.emplace_back(line);
     if (skipped) *skipped = reader.long_lines_skipped();
+
+    LineReader each(path);
+    std::vector<std::string> each_lines;
+    each.ForEachLine([&each_lines](std::string_view l) { each_lines.emplace_back(l); });
+    EXPECT_EQ(each_lines, lines) << "ForEachLine differs from Next";
+    EXPECT_EQ(each.long_lines_skipped(), reader.long_lines_skipped());
     return lines;
 }
 
@@ -55,15 +62,44 @@ TEST(LineReader, HandsOutEachLineAsWritten) {
 }
 
 TEST(LineReader, FindsEveryNewlineWhereverItFalls) {
-    // Lines of every length from 0 to 199 put the newlines at every offset of a 64-byte chunk.
+    // Lines of every length from 0 to 199 put the newlines at every offset of a 64-byte chunk,
+    // and, repeated past several reads of the file, on both sides of where a read ends.
     std::string text;
     std::vector<std::string> lines;
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; text.size() < 800 * 1024; n = (n + 1) % 200) {
         lines.push_back(std::string(static_cast<std::size_t>(n), char('a' + n % 26)));
         text += lines.back() + "\n";
     }
     TempDir dir;
     EXPECT_EQ(LinesOf(dir.Write("f.txt", text)), lines);
+
+    // The last read is short, over a buffer full of newlines from the read before it: none of
+    // those is taken for a line end.
+    std::string dense;
+    std::vector<std::string> short_lines(140 * 1024, "x");
+    for (std::size_t i = 0; i < short_lines.size(); ++i) dense += "x\n";
+    dense += "end";
+    short_lines.push_back("end");
+    EXPECT_EQ(LinesOf(dir.Write("g.txt", dense)), short_lines);
+}
+
+// A first long line grows the buffer to its largest; short lines after it put the start of a
+// read somewhere among them, and a second long line may then lie whole within one read.
+TEST(LineReader, SkipsLongLinesWhereverTheReadsFall) {
+    const std::string long_line(kMax + 1, 'k');
+    TempDir dir;
+    for (std::size_t shorts = 0; shorts <= 1536 * 1024; shorts += 128 * 1024) {
+        SCOPED_TRACE(shorts);
+        std::string text = long_line + "\n";
+        for (std::size_t i = 0; i < shorts / 2; ++i) text += "s\n";
+        text += long_line + "\n";
+        for (int i = 0; i < 100; ++i) text += "z\n";  // the long line's end not in the last bytes
+        std::vector<std::string> lines(shorts / 2, "s");
+        lines.resize(lines.size() + 100, "z");
+        std::size_t skipped = 0;
+        EXPECT_EQ(LinesOf(dir.Write("f.txt", text), &skipped), lines);
+        EXPECT_EQ(skipped, 2u);
+    }
 }
 
 // Only regular files are read, so neither a FIFO nor a device can hold up the start.
