@@ -16,6 +16,53 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>  // SSE2, which every x86-64 processor has
+#endif
+
+// Where the newlines of 64 bytes are, bit i for byte i.
+namespace line_scan {
+
+inline constexpr std::size_t kChunk = 64;
+
+// Each sixteen bytes are compared by one vector instruction that the compilers find without
+// intrinsics, and nothing is left to loop over at run time (GCC does not unroll at -O2); the
+// bytes of 0 or 1 are then gathered eight at a time by one multiplication.
+inline std::uint64_t PortableNewlineMask(const char* block) {
+    static_assert(std::endian::native == std::endian::little, "bytes are gathered low first");
+    unsigned char is_newline[kChunk];
+    auto sixteen = [&](std::size_t at) {
+        for (std::size_t i = at; i < at + 16; ++i) is_newline[i] = block[i] == '\n';
+    };
+    sixteen(0);
+    sixteen(16);
+    sixteen(32);
+    sixteen(48);
+    auto eight = [&is_newline](std::size_t i) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, is_newline + i, 8);
+        return (bytes * 0x0102040810204080u >> 56) << i;
+    };
+    return eight(0) | eight(8) | eight(16) | eight(24) | eight(32) | eight(40) | eight(48) | eight(56);
+}
+
+// The same; on x86-64 each sixteen bytes' compare gives its sixteen bits in one more
+// instruction, a quarter of the work of the gathering.
+inline std::uint64_t NewlineMask(const char* block) {
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i newline = _mm_set1_epi8('\n');
+    auto sixteen = [&](std::size_t at) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
+        return std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)))) << at;
+    };
+    return sixteen(0) | sixteen(16) | sixteen(32) | sixteen(48);
+#else
+    return PortableNewlineMask(block);
+#endif
+}
+
+}  // namespace line_scan
+
 // A UTF-8 path as the platform's path.
 std::filesystem::path Utf8Path(const std::string& utf8);
 
@@ -103,30 +150,9 @@ class LineReader {
 
   private:
     // Newlines are found a chunk of bytes at a time, as a bitmask walked from its low end.
-    static constexpr std::size_t kChunk = 64;
+    static constexpr std::size_t kChunk = line_scan::kChunk;
 
-    // Bit i set where block[i] is '\n', for the kChunk bytes at `block`. Each sixteen bytes
-    // are compared by one vector instruction that the compilers find without intrinsics, and
-    // nothing is left to loop over at run time (GCC does not unroll at -O2); the bytes of 0 or
-    // 1 are then gathered eight at a time by one multiplication.
-    static std::uint64_t NewlineMask(const char* block) {
-        unsigned char is_newline[kChunk];
-        auto sixteen = [&](std::size_t at) {
-            for (std::size_t i = at; i < at + 16; ++i) is_newline[i] = block[i] == '\n';
-        };
-        sixteen(0);
-        sixteen(16);
-        sixteen(32);
-        sixteen(48);
-        auto eight = [&is_newline](std::size_t i) {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, is_newline + i, 8);
-            return (bytes * 0x0102040810204080u >> 56) << i;
-        };
-        return eight(0) | eight(8) | eight(16) | eight(24) | eight(32) | eight(40) | eight(48) |
-               eight(56);
-    }
-    static_assert(std::endian::native == std::endian::little, "bytes are gathered low first");
+    static std::uint64_t NewlineMask(const char* block) { return line_scan::NewlineMask(block); }
 
     bool FindNewlines();
     bool Refill();

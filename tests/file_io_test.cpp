@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,22 @@ TEST(LineReader, SkipsLongLinesWhereverTheReadsFall) {
         std::size_t skipped = 0;
         EXPECT_EQ(LinesOf(dir.Write("f.txt", text), &skipped), lines);
         EXPECT_EQ(skipped, 2u);
+    }
+}
+
+// The processor's mask and the portable one agree, newlines or not, bytes above 0x7f too.
+TEST(LineScan, BothNewlineMasksMarkTheSameBytes) {
+    std::mt19937 random(7);
+    const char bytes[] = {'\n', '\n', 'a', '\r', '\0', '\x8a', '\xff', '\x0b'};
+    for (int round = 0; round < 2000; ++round) {
+        char block[line_scan::kChunk];
+        std::uint64_t expected = 0;
+        for (std::size_t i = 0; i < line_scan::kChunk; ++i) {
+            block[i] = bytes[random() % sizeof bytes];
+            if (block[i] == '\n') expected |= std::uint64_t(1) << i;
+        }
+        ASSERT_EQ(line_scan::NewlineMask(block), expected) << round;
+        ASSERT_EQ(line_scan::PortableNewlineMask(block), expected) << round;
     }
 }
 
