@@ -81,7 +81,10 @@ LineReader::LineReader(const std::string& utf8_path) {
     } else {
         file_.open(path, std::ios::binary);
         status_ = file_.is_open() ? FileStatus::kOpen : FileStatus::kCannotOpen;
-        if (status_ == FileStatus::kOpen) buf_.resize(kBlock + kChunk);
+        if (status_ == FileStatus::kOpen) {
+            buf_size_ = kBlock + kChunk;
+            buf_.reset(new char[buf_size_]);
+        }
     }
 }
 
@@ -93,7 +96,7 @@ bool LineReader::Next(std::string_view& line) {
             bool last = !skipping_ && rest > 0 && !TooLong(rest);
             skipping_ = false;
             line_begin_ = end_;
-            if (last) line = std::string_view(buf_.data() + end_ - rest, rest);
+            if (last) line = std::string_view(buf_.get() + end_ - rest, rest);
             return last;
         }
         std::size_t newline = chunk_ + static_cast<std::size_t>(std::countr_zero(mask_));
@@ -105,7 +108,7 @@ bool LineReader::Next(std::string_view& line) {
             continue;
         }
         if (TooLong(newline - begin)) continue;
-        line = std::string_view(buf_.data() + begin, newline - begin);
+        line = std::string_view(buf_.get() + begin, newline - begin);
         return true;
     }
 }
@@ -118,7 +121,7 @@ bool LineReader::FindNewlines() {
         while (scanned_ < end_) {
             chunk_ = scanned_;
             std::size_t size = std::min(kChunk, end_ - scanned_);
-            mask_ = NewlineMask(buf_.data() + chunk_);
+            mask_ = NewlineMask(buf_.get() + chunk_);
             if (size < kChunk) mask_ &= (std::uint64_t(1) << size) - 1;
             scanned_ += size;
             if (mask_ != 0) return true;
@@ -141,22 +144,29 @@ bool LineReader::Refill() {
     std::size_t carry = end_ - line_begin_;
     if (!skipping_ && TooLong(carry)) skipping_ = true;
     if (skipping_) carry = 0;
-    std::memmove(buf_.data(), buf_.data() + end_ - carry, carry);
+    std::memmove(buf_.get(), buf_.get() + end_ - carry, carry);
     line_begin_ = 0;
     end_ = scanned_ = carry;
-    std::size_t room = buf_.size() - kChunk;
-    if (end_ == room) buf_.resize(std::min(2 * room, kMaxLine + kBlock) + kChunk);
+    std::size_t room = buf_size_ - kChunk;
+    if (end_ == room) {
+        std::size_t grown = std::min(2 * room, kMaxLine + kBlock) + kChunk;
+        std::unique_ptr<char[]> bigger(new char[grown]);
+        std::memcpy(bigger.get(), buf_.get(), end_);
+        buf_ = std::move(bigger);
+        buf_size_ = grown;
+    }
 
-    file_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - kChunk - end_));
+    file_.read(buf_.get() + end_, static_cast<std::streamsize>(buf_size_ - kChunk - end_));
     std::streamsize got = file_.gcount();
     if (got <= 0) {
         eof_ = true;
         return false;
     }
     end_ += static_cast<std::size_t>(got);
+    std::memset(buf_.get() + end_, 0, kChunk);  // the scan looks at a whole chunk, never a stale byte
     if (at_start_) {
         at_start_ = false;
-        if (end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) line_begin_ = scanned_ = 3;
+        if (end_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0) line_begin_ = scanned_ = 3;
     }
     return true;
 }

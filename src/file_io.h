@@ -110,7 +110,7 @@ class LineReader {
     // the buffer kept in local variables while `row` runs, so `row` must not use this reader.
     template <typename RowFn>
     void ForEachLine(RowFn&& row) {
-        const char* data = buf_.data();
+        const char* data = buf_.get();
         std::size_t begin = line_begin_, chunk = chunk_, scanned = scanned_, end = end_;
         std::uint64_t mask = mask_;
         bool skipping = skipping_;
@@ -133,7 +133,7 @@ class LineReader {
                 scanned_ = scanned;
                 mask_ = mask;
                 bool more = Next(line);
-                data = buf_.data();
+                data = buf_.get();
                 begin = line_begin_;
                 chunk = chunk_;
                 scanned = scanned_;
@@ -160,7 +160,9 @@ class LineReader {
 
     FileStatus status_;
     std::ifstream file_;
-    std::vector<char> buf_;
+    // Not value-initialised: of a block for a small file only the pages read into are touched.
+    std::unique_ptr<char[]> buf_;
+    std::size_t buf_size_ = 0;
     std::size_t line_begin_ = 0;  // start of the line being found
     std::size_t chunk_ = 0;       // start of the chunk whose newlines are in mask_
     std::uint64_t mask_ = 0;      // newlines of that chunk not handed out yet, a bit each
