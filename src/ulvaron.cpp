@@ -152,7 +152,7 @@ const int kMenuOrder[] = {2, 0, 1, 3};
 XPLMMenuID plugin_menu;
 int plugin_menu_item = -1;  // our item in the Plugins menu
 bool command_handlers_registered;
-XPLMDataRef dgs_drefs[10];
+XPLMDataRef dgs_drefs[std::size(dgs_dlist_dr) - 1];  // the list ends with a null
 
 void CreateCommandsAndMenu() {
     for (const CommandEntry& c : kCommands) {
