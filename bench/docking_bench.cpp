@@ -13,7 +13,7 @@
 #include "XPLMGraphics.h"
 #include "airport.h"
 #include "heap_counter.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "geometry.h"
 #include "plane.h"
 #include "plugin_state.h"

@@ -14,9 +14,8 @@
 #include <vector>
 
 #include "airport.h"
-#include "airport_testing.h"
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "plane.h"
 #include "plugin_world.h"
 #include "sim_host.h"
@@ -26,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using T = AirportTestAccess;
 
 const std::string kHeader =
     "# type, dgs_dist, stand_name\n# type = M or V, dgs_dist = dist from parking pos in m\n";
@@ -56,7 +54,7 @@ class HostileFiles : public PluginWorld {
         a->SetSelectedStand(0);
         a->FindNearestStand();
         a->CycleDgsType();
-        EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), expected_a1_type);  // the change applies
+        EXPECT_EQ(a->stand(0).dgs_type(), expected_a1_type);  // the change applies
         a->ResetState(Airport::INACTIVE);
         a.reset();
         return TakeLog();

@@ -12,7 +12,7 @@
 #include "airport.h"
 #include "airport_testing.h"
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "plane.h"
 #include "plugin_world.h"
 #include "sim_host.h"

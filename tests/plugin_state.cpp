@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "plane.h"
 #include "sim_host.h"
 #include "ulvaron.h"

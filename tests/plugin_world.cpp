@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "XPLMGraphics.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "plane.h"
 #include "plugin_state.h"
 #include "sim_host.h"

@@ -70,7 +70,7 @@ class Docking : public PluginWorld {
 
     // What stand `stand` shows: its post's values, or the marshaller's.
     V Shown(int stand) {
-        XPLMInstanceRef post = T::vdgs_inst(T::stand(*airport_, stand));
+        XPLMInstanceRef post = T::vdgs_inst(airport_->stand(stand));
         if (post) return sim::FindInstance(post)->values;
         for (const sim::Instance* i : sim::Instances())
             if (i->object_path.ends_with("Marshaller.obj")) return i->values;

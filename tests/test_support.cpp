@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "sim_host.h"
 
 namespace fs = std::filesystem;

@@ -211,7 +211,7 @@ TEST_F(ControlWindow, PickingAStandAndItsKindOfGuidance) {
     ClickOn(Radio(0));
     EXPECT_EQ(State(Radio(0)), 1);
     EXPECT_EQ(State(Radio(1)), 0);
-    EXPECT_EQ(T::dgs_type(T::stand(*arpt, 0)), kMarshaller);
+    EXPECT_EQ(arpt->stand(0).dgs_type(), kMarshaller);
     EXPECT_EQ(Items(), (std::vector<std::string>{"Automatic", "M A1", "M B2"}));
 
     ClickOn(Find("Move closer"));

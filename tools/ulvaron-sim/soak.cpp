@@ -16,7 +16,7 @@
 #include "XPWidgets.h"
 #include "aircraft.h"
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "geometry.h"
 #include "sim_host.h"
 #include "stand_axes.h"
