@@ -8,6 +8,7 @@
 
 #include "airport.h"
 #include "airport_testing.h"
+#include "geometry.h"
 #include "heap_counter.h"
 #include "plane.h"
 #include "plugin_world.h"
@@ -275,7 +276,7 @@ TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
     float t = Approach(0, 40);
     ASSERT_EQ(airport_->state(), Airport::TRACK);
 
-    const float two_degrees = 47.5f * std::tan(2.0f * 0.017453292f);  // at 40 m from a 15 m post
+    const float two_degrees = 47.5f * std::tan(2.0f * kD2R);  // at 40 m from a 15 m post
     struct {
         float lateral, local_hdgt;
         bool blink;
