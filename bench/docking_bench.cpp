@@ -14,8 +14,8 @@
 #include "apt_airport_internal.h"
 #include "geometry.h"
 #include "heap_counter.h"
+#include "linked_plugin.h"
 #include "plane.h"
-#include "plugin_state.h"
 #include "sim_host.h"
 #include "stand_axes.h"
 #include "ulvaron.h"
@@ -48,7 +48,7 @@ class BigField {
         root_ = (std::filesystem::current_path() / "bench-docking-root").string() + "/";
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
-        if (!SetUpPluginState(root_)) std::abort();
+        if (!SetUpLinkedPlugin(root_)) std::abort();
         sim::SetReferencePoint(kLat, kLon);
         std::ofstream(root_ + "apt.dat") << BigAirport();
         ParseAptDat(root_ + "apt.dat", false);
@@ -59,7 +59,7 @@ class BigField {
         sim::ClearLog();
     }
     ~BigField() {
-        TearDownPluginState();
+        TearDownLinkedPlugin();
         std::filesystem::remove_all(root_);
     }
 

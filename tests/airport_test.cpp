@@ -12,30 +12,23 @@
 #include "airport.h"
 #include "airport_testing.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
 
 using T = AirportTestAccess;
 
-// A1 has a jetway whose cab ends 6 m behind it; B1, 71 m east of A1, has none. Both face north.
-const char* const kField =
-    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
-    "1300 50.0 8.0 0.0 gate jets A1\n"
-    "1300 50.0 8.001 0.0 gate jets B1\n"
-    "1500 49.9999 8.0 0.0 3 1 0 5 0\n";
+// The test airport's stands: A1 (a VDGS) at the local origin, B1 (a marshaller) 71 m east.
+constexpr double kLat = TestAirport::kLat, kLon = TestAirport::kA1Lon;
+constexpr double kB1Lon = TestAirport::kB1Lon;
 
-constexpr double kLat = 50.0, kLon = 8.0;
-constexpr double kB1Lon = 8.001;
-
-class AirportTest : public PluginWorld {
+class AirportTest : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();
-        sim::SetReferencePoint(kLat, kLon);
-        Airports(kField);
+        LinkedPluginTest::SetUp();
+        UseTestAirport();
     }
 
     std::unique_ptr<Airport> Load() {

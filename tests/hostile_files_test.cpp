@@ -17,8 +17,8 @@
 #include "apt_airport.h"
 #include "apt_airport_internal.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
@@ -36,12 +36,11 @@ std::string Utf16(const std::string& text, bool big_endian) {
     return bytes;
 }
 
-class HostileFiles : public PluginWorld {
+class HostileFiles : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();
-        sim::SetReferencePoint(50.0, 8.0);
-        Airports(kTestFieldAptDat);  // A1 with a jetway, B1 without
+        LinkedPluginTest::SetUp();
+        UseTestAirport();  // A1 with a jetway, B1 without
     }
 
     std::string UserFile() const { return user_cfg_dir + "XTST.cfg"; }

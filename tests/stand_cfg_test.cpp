@@ -13,8 +13,8 @@
 #include "airport.h"
 #include "airport_testing.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
@@ -41,10 +41,10 @@ struct Setting {
     float dist;
 };
 
-class StandCfgTest : public PluginWorld {
+class StandCfgTest : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();
+        LinkedPluginTest::SetUp();
         sim::SetReferencePoint(50.0, 8.0);
         Airports(kField);
     }

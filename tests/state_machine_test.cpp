@@ -11,8 +11,8 @@
 #include "geometry.h"
 #include "heap_counter.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
@@ -20,22 +20,15 @@ namespace {
 using T = AirportTestAccess;
 using V = std::vector<float>;
 
-// A1: VDGS (a jetway ends 6 m behind it); B1, 71 m east: marshaller. Both face north.
-const char* const kField =
-    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
-    "1300 50.0 8.0 0.0 gate jets A1\n"
-    "1300 50.0 8.001 0.0 gate jets B1\n"
-    "1500 49.9999 8.0 0.0 3 1 0 5 0\n";
+// The test airport's stands: A1 a VDGS, B1 (71 m east) a marshaller.
+constexpr double kLat = TestAirport::kLat;
+constexpr double kLon[2] = {TestAirport::kA1Lon, TestAirport::kB1Lon};
 
-constexpr double kLat = 50.0;
-constexpr double kLon[2] = {8.0, 8.001};  // A1, B1
-
-class Docking : public PluginWorld {
+class Docking : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();
-        sim::SetReferencePoint(kLat, kLon[0]);
-        Airports(kField);
+        LinkedPluginTest::SetUp();
+        UseTestAirport();
         plane.nw_z = 5.0f;
         plane.mw_z = -10.0f;
         sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
@@ -47,7 +40,7 @@ class Docking : public PluginWorld {
     }
     void TearDown() override {
         airport_.reset();
-        PluginWorld::TearDown();
+        LinkedPluginTest::TearDown();
     }
 
     // The nose wheel `nose_dist` metres before stand `stand`'s stop and `lateral` to its right.

@@ -1,4 +1,4 @@
-#include "plugin_state.h"
+#include "linked_plugin.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "sim_host.h"
 #include "ulvaron.h"
 
-bool SetUpPluginState(const std::string& root) {
+bool SetUpLinkedPlugin(const std::string& root) {
     sim::ResetWorld();
     sim::SetSystemRoot(root);
     set_directories(root);
@@ -36,7 +36,7 @@ bool SetUpPluginState(const std::string& root) {
     return true;
 }
 
-void TearDownPluginState() {
+void TearDownLinkedPlugin() {
     marshaller.reset();
     XPLMDestroyProbe(probe_ref);
     probe_ref = nullptr;
