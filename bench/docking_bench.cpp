@@ -66,10 +66,7 @@ class BigField {
     // The aircraft `nose_dist` metres before stand S250's stop position, 1 m right.
     static void Approach(float nose_dist) {
         const AptStand& s250 = AptAirport::LookupAirport("XBIG")->stands[250];  // sorted by name
-        const AircraftPose pose = StandAxes(s250).AircraftAt(1.0f, nose_dist, 0.0f, plane.nw_z);
-        sim::SetFloat("sim/flightmodel/position/local_x", pose.x);
-        sim::SetFloat("sim/flightmodel/position/local_z", pose.z);
-        sim::SetFloat("sim/flightmodel2/position/true_psi", pose.psi);
+        StandAxes(s250).AircraftAt(1.0f, nose_dist, 0.0f, plane.nw_z).WriteWith(sim::SetFloat);
     }
 
   private:

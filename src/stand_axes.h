@@ -16,8 +16,17 @@
 
 // Where the aircraft's reference point is and where it heads, in the local frame.
 struct AircraftPose {
-    float x, z;  // sim/flightmodel/position/local_x, local_z
-    float psi;   // sim/flightmodel2/position/true_psi
+    float x, z;  // local metres
+    float psi;   // true heading, degrees
+
+    // Writes the pose into the simulator's position datarefs through `set(name, value)`
+    // (the substitute host's sim::SetFloat, in the programs that move the aircraft).
+    template <class Set>
+    void WriteWith(Set&& set) const {
+        set("sim/flightmodel/position/local_x", x);
+        set("sim/flightmodel/position/local_z", z);
+        set("sim/flightmodel2/position/true_psi", psi);
+    }
 };
 
 struct StandAxes {

@@ -158,10 +158,9 @@ void LinkedPluginTest::UseTestAirport() {
     Airports(TestAirport::kAptDat);
 }
 
-void LinkedPluginTest::PlaceAircraft(double lat, double lon, float hdgt, float lateral, float nose_dist,
-                                     float local_hdgt) {
-    const AircraftPose pose = StandAxes(lat, lon, hdgt).AircraftAt(lateral, nose_dist, local_hdgt, plane.nw_z);
-    sim::SetFloat("sim/flightmodel/position/local_x", pose.x);
-    sim::SetFloat("sim/flightmodel/position/local_z", pose.z);
-    sim::SetFloat("sim/flightmodel2/position/true_psi", pose.psi);
+void LinkedPluginTest::PlaceAircraft(double lat, double lon, float hdgt, float lateral,
+                                     float nose_dist, float local_hdgt) {
+    StandAxes(lat, lon, hdgt)
+        .AircraftAt(lateral, nose_dist, local_hdgt, plane.nw_z)
+        .WriteWith(sim::SetFloat);
 }

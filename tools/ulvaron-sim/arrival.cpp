@@ -508,10 +508,7 @@ class Scenario {
     // The aircraft in the stand's frame: the nose wheel nose_dist_ before the stop and
     // offset_ to the right of the centre line, heading local_hdgt_ off the stand's heading.
     void Place() {
-        const AircraftPose pose = axes_.AircraftAt(offset_, nose_dist_, local_hdgt_, type_->nw_z);
-        sim::SetFloat("sim/flightmodel/position/local_x", pose.x);
-        sim::SetFloat("sim/flightmodel/position/local_z", pose.z);
-        sim::SetFloat("sim/flightmodel2/position/true_psi", pose.psi);
+        axes_.AircraftAt(offset_, nose_dist_, local_hdgt_, type_->nw_z).WriteWith(sim::SetFloat);
     }
 
     const std::string& xp_root_;

@@ -139,10 +139,7 @@ class Soaker {
   private:
     // Puts the aircraft with its nose wheel `dist` metres before the stand's stop.
     void Place(float dist) {
-        const AircraftPose pose = axes_.AircraftAt(0.0f, dist, 0.0f, nose_wheel_);
-        sim::SetFloat("sim/flightmodel/position/local_x", pose.x);
-        sim::SetFloat("sim/flightmodel/position/local_z", pose.z);
-        sim::SetFloat("sim/flightmodel2/position/true_psi", pose.psi);
+        axes_.AircraftAt(0.0f, dist, 0.0f, nose_wheel_).WriteWith(sim::SetFloat);
     }
 
     void ChangeAirport() {
