@@ -12,7 +12,7 @@
 #include <string>
 
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "sim_host.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "sim_host.h"
 
 namespace {

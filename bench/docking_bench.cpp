@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "XPLMGraphics.h"
 #include "airport.h"
-#include "heap_counter.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "geometry.h"
+#include "heap_counter.h"
+#include "linked_plugin.h"
 #include "plane.h"
-#include "plugin_state.h"
 #include "sim_host.h"
+#include "stand_axes.h"
 #include "ulvaron.h"
 
 namespace {
@@ -48,7 +48,7 @@ class BigField {
         root_ = (std::filesystem::current_path() / "bench-docking-root").string() + "/";
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
-        if (!SetUpPluginState(root_)) std::abort();
+        if (!SetUpLinkedPlugin(root_)) std::abort();
         sim::SetReferencePoint(kLat, kLon);
         std::ofstream(root_ + "apt.dat") << BigAirport();
         ParseAptDat(root_ + "apt.dat", false);
@@ -59,18 +59,14 @@ class BigField {
         sim::ClearLog();
     }
     ~BigField() {
-        TearDownPluginState();
+        TearDownLinkedPlugin();
         std::filesystem::remove_all(root_);
     }
 
     // The aircraft `nose_dist` metres before stand S250's stop position, 1 m right.
     static void Approach(float nose_dist) {
         const AptStand& s250 = AptAirport::LookupAirport("XBIG")->stands[250];  // sorted by name
-        double x, y, z;
-        XPLMWorldToLocal(s250.lat, s250.lon, 0, &x, &y, &z);
-        sim::SetFloat("sim/flightmodel/position/local_x", float(x) + 1.0f);
-        sim::SetFloat("sim/flightmodel/position/local_z", float(z) + nose_dist + plane.nw_z);
-        sim::SetFloat("sim/flightmodel2/position/true_psi", 0.0f);
+        StandAxes(s250).AircraftAt(1.0f, nose_dist, 0.0f, plane.nw_z).WriteWith(sim::SetFloat);
     }
 
   private:

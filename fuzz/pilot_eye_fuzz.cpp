@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "fuzz_common.h"
+#include "linked_plugin.h"
 #include "plane.h"
-#include "plugin_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
         const std::string root = fuzz::Root();
-        bool ok = SetUpPluginState(root);
+        bool ok = SetUpLinkedPlugin(root);
         sim::SetSystemRoot(root);
         sim::SetAircraftModel(root + "fuzz.acf");
         return ok;

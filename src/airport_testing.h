@@ -1,4 +1,5 @@
-// Test-only access to the runtime airport's and its stands' internals.
+// Test-only access to the runtime airport's and its stands' internals: what no public getter
+// shows, and a stand to drive on its own.
 #pragma once
 
 #include "airport.h"
@@ -10,10 +11,6 @@ struct AirportTestAccess {
     static Stand& stand(Airport& a, int idx) { return a.stands_.at(idx); }
     static void set_state(Airport& a, Airport::state_t s) { a.state_ = s; }
 
-    static int dgs_type(const Stand& s) { return s.dgs_type_; }
-    static float dgs_dist(const Stand& s) { return s.dgs_dist_; }
     static float marshaller_max_dist(const Stand& s) { return s.marshaller_max_dist_; }
-    static bool is_wet(const Stand& s) { return s.is_wet_; }
     static XPLMInstanceRef vdgs_inst(const Stand& s) { return s.vdgs_inst_; }
-    static const XPLMDrawInfo_t& drawinfo(const Stand& s) { return s.drawinfo_; }
 };

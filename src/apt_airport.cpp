@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "cpu_time.h"
 #include "field_scanner.h"
 #include "file_io.h"

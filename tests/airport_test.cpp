@@ -12,30 +12,23 @@
 #include "airport.h"
 #include "airport_testing.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
 
 using T = AirportTestAccess;
 
-// A1 has a jetway whose cab ends 6 m behind it; B1, 71 m east of A1, has none. Both face north.
-const char* const kField =
-    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
-    "1300 50.0 8.0 0.0 gate jets A1\n"
-    "1300 50.0 8.001 0.0 gate jets B1\n"
-    "1500 49.9999 8.0 0.0 3 1 0 5 0\n";
+// The test airport's stands: A1 (a VDGS) at the local origin, B1 (a marshaller) 71 m east.
+constexpr double kLat = TestAirport::kLat, kLon = TestAirport::kA1Lon;
+constexpr double kB1Lon = TestAirport::kB1Lon;
 
-constexpr double kLat = 50.0, kLon = 8.0;
-constexpr double kB1Lon = 8.001;
-
-class AirportTest : public PluginWorld {
+class AirportTest : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();
-        sim::SetReferencePoint(kLat, kLon);
-        Airports(kField);
+        LinkedPluginTest::SetUp();
+        UseTestAirport();
     }
 
     std::unique_ptr<Airport> Load() {
@@ -58,10 +51,10 @@ class AirportTest : public PluginWorld {
 
 TEST_F(AirportTest, StandsTakeTheirKindFromTheirJetway) {
     auto a = Load();
-    Stand& a1 = T::stand(*a, 0);
-    Stand& b1 = T::stand(*a, 1);
+    const Stand& a1 = a->stand(0);
+    const Stand& b1 = a->stand(1);
 
-    EXPECT_EQ(T::dgs_type(a1), kVDGS);
+    EXPECT_EQ(a1.dgs_type(), kVDGS);
     ASSERT_NE(T::vdgs_inst(a1), nullptr);
     const sim::Instance* post = sim::FindInstance(T::vdgs_inst(a1));
     EXPECT_EQ(post->datarefs, std::vector<std::string>(dgs_dlist_dr, dgs_dlist_dr + 10));
@@ -72,9 +65,9 @@ TEST_F(AirportTest, StandsTakeTheirKindFromTheirJetway) {
     EXPECT_NEAR(post->position.z, z, 0.01);
     EXPECT_EQ(post->position.heading, 0.0f);
 
-    EXPECT_EQ(T::dgs_type(b1), kMarshaller);
+    EXPECT_EQ(b1.dgs_type(), kMarshaller);
     EXPECT_EQ(T::vdgs_inst(b1), nullptr);
-    EXPECT_EQ(T::dgs_dist(b1), 25.0f);
+    EXPECT_EQ(b1.dgs_dist(), 25.0f);
     EXPECT_EQ(sim::Instances().size(), 1u);
 
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
@@ -91,8 +84,8 @@ TEST_F(AirportTest, AStandOverWaterIsWet) {
     Local(kLat, kLon, 0, x, z);
     sim::AddWater(float(x) - 1, float(z) - 1, float(x) + 1, float(z) + 1);
     auto a = Load();
-    EXPECT_TRUE(T::is_wet(T::stand(*a, 0)));
-    EXPECT_FALSE(T::is_wet(T::stand(*a, 1)));
+    EXPECT_TRUE(a->stand(0).is_wet());
+    EXPECT_FALSE(a->stand(1).is_wet());
 }
 
 TEST_F(AirportTest, SetDgsTypeSwitchesThePostAndTheMarshaller) {
@@ -113,11 +106,11 @@ TEST_F(AirportTest, SetDgsTypeSwitchesThePostAndTheMarshaller) {
     marshaller = std::make_unique<Marshaller>();
     b1.CycleDgsType();  // a stand turning VDGS takes the marshaller away
     EXPECT_EQ(marshaller, nullptr);
-    EXPECT_EQ(T::dgs_type(b1), kVDGS);
+    EXPECT_EQ(b1.dgs_type(), kVDGS);
     EXPECT_EQ(Values(T::vdgs_inst(b1)), std::vector<float>(10, 0.0f));
 
     a1.CycleDgsType();
-    EXPECT_EQ(T::dgs_type(a1), kMarshaller);
+    EXPECT_EQ(a1.dgs_type(), kMarshaller);
     EXPECT_EQ(T::vdgs_inst(a1), nullptr);
     EXPECT_EQ(sim::FindInstance(post), nullptr);
     a1.Deactivate();  // nothing to darken on a marshaller stand
@@ -140,8 +133,8 @@ TEST_F(AirportTest, MoveCloserStepsDownAndWrapsToTheFarEnd) {
         Stand s(a1, 0.0f, c.type, c.start);
         for (float expected : c.sequence) {
             s.DgsMoveCloser();
-            EXPECT_NEAR(T::dgs_dist(s), expected, 0.005);
-            EXPECT_EQ(T::marshaller_max_dist(s), T::dgs_dist(s));
+            EXPECT_NEAR(s.dgs_dist(), expected, 0.005);
+            EXPECT_EQ(T::marshaller_max_dist(s), s.dgs_dist());
         }
         char last[64];
         std::snprintf(last, sizeof last, "stand' 'A1', new dgs_dist: %0.1f", c.sequence.back());
@@ -169,8 +162,8 @@ TEST_F(AirportTest, MarshallerStandsWithinSightOfThePilot) {
         sim::SetFieldElevation(100.0f);
         sim::SetFloat("sim/flightmodel/position/local_y", 102.0f);
         auto a = Load();
-        EXPECT_NEAR(T::dgs_dist(T::stand(*a, 1)), c.dist, 0.01);
-        EXPECT_EQ(T::marshaller_max_dist(T::stand(*a, 1)), 25.0f);  // the configured distance stays on record
+        EXPECT_NEAR(a->stand(1).dgs_dist(), c.dist, 0.01);
+        EXPECT_EQ(T::marshaller_max_dist(a->stand(1)), 25.0f);  // the configured distance stays on record
         std::vector<std::string> log = TakeLog();
         EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 1);
     }
@@ -182,9 +175,9 @@ TEST_F(AirportTest, MarshallerStandsWithinSightOfThePilot) {
     TakeLog();
     auto second = Load();
     EXPECT_EQ(LinesStartingWith(TakeLog(), "setting Marshaller PE"), std::vector<std::string>{});
-    EXPECT_NEAR(T::dgs_dist(T::stand(*second, 1)), 12.9f, 0.01);
+    EXPECT_NEAR(second->stand(1).dgs_dist(), 12.9f, 0.01);
     T::stand(*second, 1).CycleDgsType();
-    EXPECT_NEAR(T::dgs_dist(T::stand(*second, 1)), 12.9f, 0.01);
+    EXPECT_NEAR(second->stand(1).dgs_dist(), 12.9f, 0.01);
 }
 
 TEST_F(AirportTest, WithoutAPilotEyeTheMarshallerStaysWithin25Metres) {
@@ -239,7 +232,7 @@ TEST_F(AirportTest, UserChangesNeedAnActiveStand) {
     a->DgsMoveCloser();
     a->SetDgsType(kMarshaller);
     EXPECT_FALSE(T::user_cfg_changed(*a));
-    EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), kVDGS);
+    EXPECT_EQ(a->stand(0).dgs_type(), kVDGS);
     EXPECT_EQ(a->GetDgsType(), kMarshaller);  // neither selected nor active
 
     a->SetSelectedStand(0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "test_support.h"
 
 namespace {

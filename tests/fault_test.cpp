@@ -51,7 +51,7 @@ class FaultTest : public ::testing::Test {
     // A fresh world and simulator root, for each case of a table too.
     void SetUp() override {
         root_ = std::make_unique<TempDir>();
-        SetUpPluginRoot(*root_, kTestFieldAptDat);
+        SetUpPluginBinaryWorld(*root_, TestAirport::kAptDat);
         root_->Write("Output/Ulvaron/XTST.cfg", kUserCfg);
         sim::AddNavAirport("XTST", 50.0, 8.0);
         sim::SetInt("sim/version/xplane_internal_version", 120000);

@@ -14,19 +14,17 @@
 #include <vector>
 
 #include "airport.h"
-#include "airport_testing.h"
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using T = AirportTestAccess;
 
 const std::string kHeader =
     "# type, dgs_dist, stand_name\n# type = M or V, dgs_dist = dist from parking pos in m\n";
@@ -38,12 +36,11 @@ std::string Utf16(const std::string& text, bool big_endian) {
     return bytes;
 }
 
-class HostileFiles : public PluginWorld {
+class HostileFiles : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();
-        sim::SetReferencePoint(50.0, 8.0);
-        Airports(kTestFieldAptDat);  // A1 with a jetway, B1 without
+        LinkedPluginTest::SetUp();
+        UseTestAirport();  // A1 with a jetway, B1 without
     }
 
     std::string UserFile() const { return user_cfg_dir + "XTST.cfg"; }
@@ -56,7 +53,7 @@ class HostileFiles : public PluginWorld {
         a->SetSelectedStand(0);
         a->FindNearestStand();
         a->CycleDgsType();
-        EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), expected_a1_type);  // the change applies
+        EXPECT_EQ(a->stand(0).dgs_type(), expected_a1_type);  // the change applies
         a->ResetState(Airport::INACTIVE);
         a.reset();
         return TakeLog();

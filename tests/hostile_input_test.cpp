@@ -12,10 +12,10 @@
 #include "airport.h"
 #include "airport_testing.h"
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
@@ -45,7 +45,7 @@ struct Outcome {
     std::vector<std::string> log;
 };
 
-class HostileInput : public PluginWorld {
+class HostileInput : public LinkedPluginTest {
   protected:
     Outcome ParseApt(const std::string& text) {
         ResetAirportTable();

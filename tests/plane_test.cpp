@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
@@ -20,7 +20,7 @@ const char* const kHeliDr = "sim/aircraft2/metadata/is_helicopter";
 const char* const kBeaconDr = "sim/cockpit2/switches/beacon_on";
 const char* const kEnginesDr = "sim/flightmodel/engine/ENGN_running";
 
-class PlaneTest : public PluginWorld {
+class PlaneTest : public LinkedPluginTest {
   protected:
     std::string EngineFile() const { return base_dir + "acf_use_engine_running.txt"; }
     std::string JetwayFile() const { return base_dir + "acf_dont_connect_jetway.txt"; }

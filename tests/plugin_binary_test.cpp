@@ -24,12 +24,12 @@ namespace fs = std::filesystem;
 
 // The test field, and XTWO 11 km north of it.
 const std::string kGlobalAirports =
-    std::string(kTestFieldAptDat) + "1 0 0 0 XTWO Second Field\n54 118100 TWR\n1300 50.1 8.0 0.0 gate jets C1\n";
+    std::string(TestAirport::kAptDat) + "1 0 0 0 XTWO Second Field\n54 118100 TWR\n1300 50.1 8.0 0.0 gate jets C1\n";
 
 class LoadedPlugin : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetUpPluginRoot(root_, kGlobalAirports);
+        SetUpPluginBinaryWorld(root_, kGlobalAirports);
         if (with_nav_airports_) {
             sim::AddNavAirport("XTST", 50.0, 8.0);
             sim::AddNavAirport("XTWO", 50.1, 8.0);

@@ -13,8 +13,8 @@
 #include "airport.h"
 #include "airport_testing.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
@@ -41,10 +41,10 @@ struct Setting {
     float dist;
 };
 
-class StandCfgTest : public PluginWorld {
+class StandCfgTest : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();
+        LinkedPluginTest::SetUp();
         sim::SetReferencePoint(50.0, 8.0);
         Airports(kField);
     }
@@ -76,9 +76,9 @@ class StandCfgTest : public PluginWorld {
     static std::map<std::string, Setting> Settings(Airport& a) {
         std::map<std::string, Setting> settings;
         for (int i = 0; i < a.nstands(); ++i) {
-            const Stand& s = T::stand(a, i);
-            EXPECT_EQ(T::marshaller_max_dist(s), T::dgs_dist(s)) << s.name();
-            settings[s.name()] = {T::dgs_type(s), T::dgs_dist(s)};
+            const Stand& s = a.stand(i);
+            EXPECT_EQ(T::marshaller_max_dist(s), s.dgs_dist()) << s.name();
+            settings[s.name()] = {s.dgs_type(), s.dgs_dist()};
         }
         return settings;
     }
@@ -300,8 +300,8 @@ TEST_F(StandCfgWriterTest, ChangedAirportWritesEveryStandInNameOrder) {
         ASSERT_EQ(a->nstands(), 5);
         ASSERT_EQ(std::get<1>(a->GetStand(4)), "\xC3\x84" "1");
         // The eye cap is in force for the marshaller stands.
-        EXPECT_FLOAT_EQ(T::dgs_dist(T::stand(*a, 1)), 8.6f);
-        EXPECT_EQ(T::marshaller_max_dist(T::stand(*a, 1)), 25.0f);
+        EXPECT_FLOAT_EQ(a->stand(1).dgs_dist(), 8.6f);
+        EXPECT_EQ(T::marshaller_max_dist(a->stand(1)), 25.0f);
         Activate(*a, c.index);
         if (c.action == kMoveCloser)
             a->DgsMoveCloser();
@@ -356,9 +356,9 @@ TEST_F(StandCfgWriterTest, ChangedAirportWritesAtEveryReturnToInactive) {
     // What was written is what the next airport starts from.
     a.reset();
     a = Load();
-    EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), kVDGS);
-    EXPECT_FLOAT_EQ(T::dgs_dist(T::stand(*a, 0)), 13.5f);
-    EXPECT_EQ(T::marshaller_max_dist(T::stand(*a, 1)), 25.0f);
+    EXPECT_EQ(a->stand(0).dgs_type(), kVDGS);
+    EXPECT_FLOAT_EQ(a->stand(0).dgs_dist(), 13.5f);
+    EXPECT_EQ(T::marshaller_max_dist(a->stand(1)), 25.0f);
 }
 
 TEST_F(StandCfgWriterTest, UnchangedAirportNeverWrites) {
@@ -436,8 +436,8 @@ TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
                   std::vector<std::string>{"airport id '" + logged +
                                            "' can't name a file: no stand configuration is read or written"});
         EXPECT_TRUE(LinesStartingWith(log, "Loading config").empty());
-        EXPECT_EQ(T::dgs_type(T::stand(*a, 0)), kMarshaller);
-        EXPECT_EQ(T::dgs_dist(T::stand(*a, 0)), 25.0f);
+        EXPECT_EQ(a->stand(0).dgs_type(), kMarshaller);
+        EXPECT_EQ(a->stand(0).dgs_dist(), 25.0f);
 
         Activate(*a, 0);
         a->CycleDgsType();
@@ -509,7 +509,7 @@ TEST_F(StandCfgTest, LongStandNameIsWrittenWholeAndReadBack) {
                             "found in config 'A1', 0, 25.0",
                             "found in config '" + name + "', 0, 22.5",
                         }));
-    EXPECT_FLOAT_EQ(T::marshaller_max_dist(T::stand(*a, Index(*a, name))), 22.5f);
+    EXPECT_FLOAT_EQ(T::marshaller_max_dist(a->stand(Index(*a, name))), 22.5f);
 }
 
 }  // namespace

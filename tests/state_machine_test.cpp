@@ -8,10 +8,11 @@
 
 #include "airport.h"
 #include "airport_testing.h"
+#include "geometry.h"
 #include "heap_counter.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 
 namespace {
@@ -19,22 +20,15 @@ namespace {
 using T = AirportTestAccess;
 using V = std::vector<float>;
 
-// A1: VDGS (a jetway ends 6 m behind it); B1, 71 m east: marshaller. Both face north.
-const char* const kField =
-    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
-    "1300 50.0 8.0 0.0 gate jets A1\n"
-    "1300 50.0 8.001 0.0 gate jets B1\n"
-    "1500 49.9999 8.0 0.0 3 1 0 5 0\n";
+// The test airport's stands: A1 a VDGS, B1 (71 m east) a marshaller.
+constexpr double kLat = TestAirport::kLat;
+constexpr double kLon[2] = {TestAirport::kA1Lon, TestAirport::kB1Lon};
 
-constexpr double kLat = 50.0;
-constexpr double kLon[2] = {8.0, 8.001};  // A1, B1
-
-class Docking : public PluginWorld {
+class Docking : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();
-        sim::SetReferencePoint(kLat, kLon[0]);
-        Airports(kField);
+        LinkedPluginTest::SetUp();
+        UseTestAirport();
         plane.nw_z = 5.0f;
         plane.mw_z = -10.0f;
         sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
@@ -46,7 +40,7 @@ class Docking : public PluginWorld {
     }
     void TearDown() override {
         airport_.reset();
-        PluginWorld::TearDown();
+        LinkedPluginTest::TearDown();
     }
 
     // The nose wheel `nose_dist` metres before stand `stand`'s stop and `lateral` to its right.
@@ -70,7 +64,7 @@ class Docking : public PluginWorld {
 
     // What stand `stand` shows: its post's values, or the marshaller's.
     V Shown(int stand) {
-        XPLMInstanceRef post = T::vdgs_inst(T::stand(*airport_, stand));
+        XPLMInstanceRef post = T::vdgs_inst(airport_->stand(stand));
         if (post) return sim::FindInstance(post)->values;
         for (const sim::Instance* i : sim::Instances())
             if (i->object_path.ends_with("Marshaller.obj")) return i->values;
@@ -275,7 +269,7 @@ TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
     float t = Approach(0, 40);
     ASSERT_EQ(airport_->state(), Airport::TRACK);
 
-    const float two_degrees = 47.5f * std::tan(2.0f * 0.017453292f);  // at 40 m from a 15 m post
+    const float two_degrees = 47.5f * std::tan(2.0f * kD2R);  // at 40 m from a 15 m post
     struct {
         float lateral, local_hdgt;
         bool blink;

@@ -8,8 +8,11 @@
 #include <random>
 #include <sstream>
 
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
+#include "linked_plugin.h"
+#include "plane.h"
 #include "sim_host.h"
+#include "stand_axes.h"
 
 namespace fs = std::filesystem;
 
@@ -56,11 +59,11 @@ std::string PluginBinaryIn(const TempDir& root, const std::string& plugin_folder
     return root.path() + "Resources/plugins/" + plugin_folder + "/lin_x64/Ulvaron.xpl";
 }
 
-void SetUpPluginRoot(const TempDir& root, const std::string& global_apt_dat) {
+void SetUpPluginBinaryWorld(const TempDir& root, const std::string& global_apt_dat) {
     sim::ResetWorld();
     sim::SetSystemRoot(root.path());
     WriteSimulatorRoot(root, global_apt_dat);
-    sim::SetReferencePoint(50.0, 8.0);
+    sim::SetReferencePoint(TestAirport::kLat, TestAirport::kA1Lon);
     sim::SetBytes("sim/aircraft/view/acf_ICAO", std::string("A320") + std::string(36, '\0'));
     sim::SetFloatArray("sim/aircraft/parts/acf_gear_znodef", {-11.0f, 1.5f});
 }
@@ -139,3 +142,25 @@ void FreshAirportTable::SetUp() {
 }
 
 void FreshAirportTable::TearDown() { ResetAirportTable(); }
+
+void LinkedPluginTest::SetUp() { ASSERT_TRUE(SetUpLinkedPlugin(root_.path())); }
+
+void LinkedPluginTest::TearDown() { TearDownLinkedPlugin(); }
+
+void LinkedPluginTest::Airports(const std::string& apt_dat) {
+    ResetAirportTable();
+    ASSERT_TRUE(ParseAptDat(root_.Write("apt.dat", apt_dat), false));
+    TakeLog();
+}
+
+void LinkedPluginTest::UseTestAirport() {
+    sim::SetReferencePoint(TestAirport::kLat, TestAirport::kA1Lon);
+    Airports(TestAirport::kAptDat);
+}
+
+void LinkedPluginTest::PlaceAircraft(double lat, double lon, float hdgt, float lateral,
+                                     float nose_dist, float local_hdgt) {
+    StandAxes(lat, lon, hdgt)
+        .AircraftAt(lateral, nose_dist, local_hdgt, plane.nw_z)
+        .WriteWith(sim::SetFloat);
+}

@@ -12,8 +12,8 @@
 #include "airport.h"
 #include "airport_testing.h"
 #include "plane.h"
-#include "plugin_world.h"
 #include "sim_host.h"
+#include "test_support.h"
 #include "ulvaron.h"
 #include "ulvaron_ui.h"
 #include "ulvaron_ui_testing.h"
@@ -22,27 +22,20 @@ namespace {
 
 using T = AirportTestAccess;
 
-// A1 with a jetway (VDGS), B2 without (marshaller).
-const char* const kField =
-    "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
-    "1300 50.0 8.0 0.0 gate jets A1\n1300 50.0 8.001 0.0 gate jets B2\n"
-    "1500 49.9999 8.0 0.0 3 1 0 5 0\n";
-
-class ControlWindow : public PluginWorld {
+class ControlWindow : public LinkedPluginTest {
   protected:
     void SetUp() override {
-        PluginWorld::SetUp();  // a fresh toolkit: the window is made anew at the first toggle
+        LinkedPluginTest::SetUp();  // a fresh toolkit: the window is made anew at the first toggle
         ForgetWindowForTest();
-        sim::SetReferencePoint(50.0, 8.0);
         sim::SetScreenBounds(0, 768, 1024, 0);
-        Airports(kField);
+        UseTestAirport();  // A1 a VDGS, B1 a marshaller
         TakeLog();
     }
     void TearDown() override {
         arpt.reset();
         sim::DestroyWidgets();  // the list box frees its record
         ForgetWindowForTest();
-        PluginWorld::TearDown();
+        LinkedPluginTest::TearDown();
     }
 
     static XPWidgetID Find(const std::string& descriptor, int nth = 0) {
@@ -180,7 +173,7 @@ TEST_F(ControlWindow, GoesIntoVrAndBackOut) {
 TEST_F(ControlWindow, ListsTheServedAirportsStands) {
     ServeAirport();
     ToggleUI();
-    EXPECT_EQ(Items(), (std::vector<std::string>{"Automatic", "V A1", "M B2"}));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Automatic", "V A1", "M B1"}));
     EXPECT_EQ(XPGetWidgetProperty(ListBox(), listbox_current_item, nullptr), 0);
     EXPECT_EQ(Visible(), "");
     std::vector<std::string> status;
@@ -211,8 +204,8 @@ TEST_F(ControlWindow, PickingAStandAndItsKindOfGuidance) {
     ClickOn(Radio(0));
     EXPECT_EQ(State(Radio(0)), 1);
     EXPECT_EQ(State(Radio(1)), 0);
-    EXPECT_EQ(T::dgs_type(T::stand(*arpt, 0)), kMarshaller);
-    EXPECT_EQ(Items(), (std::vector<std::string>{"Automatic", "M A1", "M B2"}));
+    EXPECT_EQ(arpt->stand(0).dgs_type(), kMarshaller);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Automatic", "M A1", "M B1"}));
 
     ClickOn(Find("Move closer"));
     EXPECT_TRUE(T::user_cfg_changed(*arpt));

@@ -508,12 +508,7 @@ class Scenario {
     // The aircraft in the stand's frame: the nose wheel nose_dist_ before the stop and
     // offset_ to the right of the centre line, heading local_hdgt_ off the stand's heading.
     void Place() {
-        const float lh = local_hdgt_ * kD2R;
-        // The reference point lies nw_z behind the nose wheel, along the aircraft's heading.
-        const auto [x, z] = axes_.ToLocal(offset_ - type_->nw_z * std::sin(lh), nose_dist_ + type_->nw_z * std::cos(lh));
-        sim::SetFloat("sim/flightmodel/position/local_x", x);
-        sim::SetFloat("sim/flightmodel/position/local_z", z);
-        sim::SetFloat("sim/flightmodel2/position/true_psi", stand_->hdgt + local_hdgt_);
+        axes_.AircraftAt(offset_, nose_dist_, local_hdgt_, type_->nw_z).WriteWith(sim::SetFloat);
     }
 
     const std::string& xp_root_;

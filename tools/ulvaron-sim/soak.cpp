@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "XPLMDataAccess.h"
-#include "XPLMGraphics.h"
 #include "XPWidgets.h"
 #include "aircraft.h"
 #include "apt_airport.h"
-#include "apt_airport_testing.h"
-#include "geometry.h"
+#include "apt_airport_internal.h"
 #include "sim_host.h"
 #include "stand_axes.h"
 
@@ -141,10 +139,7 @@ class Soaker {
   private:
     // Puts the aircraft with its nose wheel `dist` metres before the stand's stop.
     void Place(float dist) {
-        const auto [x, z] = axes_.ToLocal(0.0f, dist + nose_wheel_);
-        sim::SetFloat("sim/flightmodel/position/local_x", x);
-        sim::SetFloat("sim/flightmodel/position/local_z", z);
-        sim::SetFloat("sim/flightmodel2/position/true_psi", stand_->hdgt);
+        axes_.AircraftAt(0.0f, dist, 0.0f, nose_wheel_).WriteWith(sim::SetFloat);
     }
 
     void ChangeAirport() {

@@ -1,15 +1,15 @@
-#include "plugin_state.h"
+#include "linked_plugin.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "airport.h"
-#include "apt_airport_testing.h"
+#include "apt_airport_internal.h"
 #include "plane.h"
 #include "sim_host.h"
 #include "ulvaron.h"
 
-bool SetUpPluginState(const std::string& root) {
+bool SetUpLinkedPlugin(const std::string& root) {
     sim::ResetWorld();
     sim::SetSystemRoot(root);
     set_directories(root);
@@ -36,7 +36,7 @@ bool SetUpPluginState(const std::string& root) {
     return true;
 }
 
-void TearDownPluginState() {
+void TearDownLinkedPlugin() {
     marshaller.reset();
     XPLMDestroyProbe(probe_ref);
     probe_ref = nullptr;
