@@ -128,6 +128,8 @@ class AptDatParser {
 
     void Row(std::string_view line) {
         if (line.size() < 2) return;
+        // Pavement and taxi route rows ("111".."116", "12xx") are most of the file; none matters.
+        if (line[0] == '1' && (line[1] == '1' || line[1] == '2')) return;
         if (line[0] == '1') {
             if (line[1] == ' ') {
                 FinishAirport();
@@ -165,13 +167,17 @@ class AptDatParser {
     void FinishAirport() {
         if (!current_) return;
         std::unique_ptr<AptAirport> arpt = std::move(current_);
-        if (arpt->has_tower && !arpt->stands.empty()) {
+        // An airport that a pack of higher priority (or an earlier block) already gave is
+        // looked up here, for the few that could be served, rather than at every header.
+        if (arpt->has_tower && !arpt->stands.empty() && !airports.contains(header_id_)) {
             MarkJetwayStands(*arpt);
             n_stands += static_cast<int>(arpt->stands.size());
             arpt->stands.shrink_to_fit();
             std::sort(arpt->stands.begin(), arpt->stands.end());
             std::string id = arpt->id;
             airports[id] = std::move(arpt);  // a renamed airport replaces (and frees) an entry
+        } else {
+            spare_ = std::move(arpt);  // the next airport reuses the record and its storage
         }
         jetways_.clear();
     }
@@ -193,17 +199,23 @@ class AptDatParser {
         std::string_view id = line.substr(pos);
         id = id.substr(0, id.find(' '));
         if (id.size() > 4 || ContainsDigit(id)) return;
-        std::string key(id);
-        if (airports.contains(key)) return;
-
-        auto arpt = std::make_unique<AptAirport>(std::move(key));
         if (ignore_) {
+            std::string key(id);
+            if (airports.contains(key)) return;
+            auto arpt = std::make_unique<AptAirport>(key);
             arpt->ignore = true;
-            std::string stored_id = arpt->id;
-            airports[stored_id] = std::move(arpt);
+            airports[key] = std::move(arpt);
             return;
         }
-        current_ = std::move(arpt);
+        header_id_.assign(id);
+        if (spare_) {
+            current_ = std::move(spare_);
+            current_->id.assign(id);
+            current_->has_tower = false;
+            current_->stands.clear();
+        } else {
+            current_ = std::make_unique<AptAirport>(header_id_);
+        }
     }
 
     void RenameAirport(std::string_view line) {
@@ -257,6 +269,8 @@ class AptDatParser {
 
     bool ignore_;
     std::unique_ptr<AptAirport> current_;
+    std::string header_id_;  // the id in current_'s header, before any rename
+    std::unique_ptr<AptAirport> spare_;
     std::vector<Jetway> jetways_;
     CabIndex cabs_;
     ComplaintLimit bad_ids_;
