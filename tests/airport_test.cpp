@@ -107,7 +107,7 @@ TEST_F(AirportTest, TheFrameAndThePostTurnWithTheStand) {
     Local(kLat, kLon, 0, x, z);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hdgt);
-        const AptStand as{"R1", kLon, kLat, c.hdgt, true};
+        const AptStand as{"R1", kLon, kLat, c.hdgt};
         Stand s(as, 0.0f, kVDGS, 15.0f);
         const sim::Instance* post = sim::FindInstance(T::vdgs_inst(s));
         ASSERT_NE(post, nullptr);
@@ -375,8 +375,9 @@ TEST_F(StandSelection, TakesTheBestStandAheadOfTheNoseWheel) {
          {{"P1", 117, -0.6, 0}, {"P2", 113.3, 4.7, 0}}, 0, 0, 0, "P1"},
         {"equal scores: the first by name", {{"T2", 30, 0, 0}, {"T1", 30, 0, 0}}, 0, 0, 0, "T1"},
         {"a stand facing away is passed over", {{"R1", 20, 0, 180}, {"R2", 60, 0, 0}}, 0, 0, 0, "R2"},
-        // Turned 36.87 degrees, ahead is (0.8, 0.6) north/east and right (-0.6, 0.8): L1's line
-        // runs through the nose wheel 40 m out, L2 lies 30 m ahead and 4 m right of it.
+        // Turned 36.87 degrees, ahead is (0.8, 0.6) north/east and right (-0.6, 0.8). L1's stop
+        // is 40 m ahead of the nose wheel on a line through it; L2's is 30 m ahead and 4 m right,
+        // the wheel 4 m off L2's line (score 50 against 40).
         {"of two stands at an oblique heading, the one whose line runs through the nose wheel",
          {{"L1", 32, 24, 36.87f}, {"L2", 21.6, 21.2, 36.87f}}, 0, 0, 0, "L1"},
         {"on the line of a stand turned 233.13 degrees, heading 30 degrees left of it",
