@@ -79,6 +79,42 @@ TEST_F(AirportTest, StandsTakeTheirKindFromTheirJetway) {
                          }));
 }
 
+// At an oblique heading both axes mix east and south, so a wrong sign on either shows.
+// 36.87 and 233.13 degrees have sine and cosine of 3/5 and 4/5 (0.6, 0.8 and -0.8, -0.6),
+// which keeps the offsets below hand-worked and exact.
+TEST_F(AirportTest, TheFrameAndThePostTurnWithTheStand) {
+    struct {
+        float hdgt;
+        float post_east, post_south;    // the post 15 m ahead of the stop
+        float east, south, plane_hdgt;  // the aircraft, from the stop
+        float x, plane_dist, local_hdgt;
+    } cases[] = {
+        // Ahead is (0.6, -0.8) east/south, right (0.8, 0.6): 5 m right and 50 m before the
+        // stop is 4 - 30 east, 3 + 40 south.
+        {36.87f, 9, -12, -26, 43, 350, 5, 50, -46.87f},
+        // Ahead is (-0.8, 0.6), right (-0.6, -0.8): 3 m left and 2 m past the stop is
+        // 1.8 - 1.6 east, 2.4 + 1.2 south.
+        {233.13f, -12, 9, 0.2f, 3.6f, 240, -3, -2, 6.87f},
+    };
+    double x, z;
+    Local(kLat, kLon, 0, x, z);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hdgt);
+        const AptStand as{"R1", kLon, kLat, c.hdgt};
+        Stand s(as, 0.0f, kVDGS, 15.0f);
+        const sim::Instance* post = sim::FindInstance(T::vdgs_inst(s));
+        ASSERT_NE(post, nullptr);
+        EXPECT_NEAR(post->position.x, x + c.post_east, 0.01);
+        EXPECT_NEAR(post->position.z, z + c.post_south, 0.01);
+        EXPECT_EQ(post->position.heading, c.hdgt);
+
+        const StandFrame f = s.Frame(float(x) + c.east, float(z) + c.south, c.plane_hdgt);
+        EXPECT_NEAR(f.x, c.x, 0.01);
+        EXPECT_NEAR(f.plane_dist, c.plane_dist, 0.01);
+        EXPECT_NEAR(f.local_hdgt, c.local_hdgt, 0.01);
+    }
+}
+
 TEST_F(AirportTest, AStandOverWaterIsWet) {
     double x, z;
     Local(kLat, kLon, 0, x, z);
@@ -332,6 +368,13 @@ TEST_F(StandSelection, TakesTheBestStandAheadOfTheNoseWheel) {
          {{"P1", 117, -0.6, 0}, {"P2", 113.3, 4.7, 0}}, 0, 0, 0, "P1"},
         {"equal scores: the first by name", {{"T2", 30, 0, 0}, {"T1", 30, 0, 0}}, 0, 0, 0, "T1"},
         {"a stand facing away is passed over", {{"R1", 20, 0, 180}, {"R2", 60, 0, 0}}, 0, 0, 0, "R2"},
+        // Turned 36.87 degrees, ahead is (0.8, 0.6) north/east and right (-0.6, 0.8). L1's stop
+        // is 40 m ahead of the nose wheel on a line through it; L2's is 30 m ahead and 4 m right,
+        // the wheel 4 m off L2's line (score 50 against 40).
+        {"of two stands at an oblique heading, the one whose line runs through the nose wheel",
+         {{"L1", 32, 24, 36.87f}, {"L2", 21.6, 21.2, 36.87f}}, 0, 0, 0, "L1"},
+        {"on the line of a stand turned 233.13 degrees, heading 30 degrees left of it",
+         {{"A1", 0, 0, 233.13f}}, 0, 50, -30, "A1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
