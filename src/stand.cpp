@@ -19,7 +19,7 @@ namespace {
 // Where the values of the DGS value vector stand (the order of dgs_dlist_dr).
 constexpr std::size_t kIcaoValue = 5;  // the first of the four type characters
 constexpr std::size_t kIcaoLength = 4;
-constexpr int kBrightnessValue = 9;
+constexpr std::size_t kBrightnessValue = 9;
 
 // The marshaller stands at most this many times the pilot's eye height away, so that the pilot
 // can see it over the nose.

@@ -43,7 +43,8 @@ constexpr float kRefSlideStart = 6.0f;
 constexpr float kRefSlideLength = 20.0f;
 // A reference point nearer the centre line than this (m) shows no azimuth.
 constexpr float kMinAzimuthLateral = 0.5f;
-// The deviation angles are seen from this fraction of the DGS distance beyond the stop position.
+// The deviation angles are seen from the point this fraction of the DGS distance beyond the stop
+// position, toward the DGS.
 constexpr double kAngleOriginFraction = 0.5;
 
 // The steering cue asks for d_hdgt = -kSteerGain x azimuth - local_hdgt, the azimuth first held
