@@ -18,13 +18,20 @@ std::unique_ptr<Airport> Airport::LoadAirport(const std::string& id) {
     return std::make_unique<Airport>(*apt);
 }
 
+namespace {
+// The DGS distance (m) of a stand that no configuration file names: with a jetway (a VDGS post
+// by the automatic rule), and without (a marshaller).
+constexpr float kJetwayStandDist = 15.0f;
+constexpr float kOpenStandDist = 25.0f;
+}  // namespace
+
 Airport::Airport(const AptAirport& apt) : name_(apt.id) {
     stands_.reserve(apt.stands.size());
     float elevation = XPLMGetDataf(plane_elevation_dr);
     StandCfg cfg = ReadStandCfg(name_, nullptr, &user_cfg_kept_);
     for (const AptStand& as : apt.stands) {
         int type = kAutomatic;
-        float dist = as.has_jw ? 15.0f : 25.0f;
+        float dist = as.has_jw ? kJetwayStandDist : kOpenStandDist;
         if (auto it = cfg.find(as.name); it != cfg.end()) {
             std::tie(type, dist) = it->second;
             LogMsg("found in config '%s', %d, %0.1f", as.name.c_str(), type, dist);
@@ -51,7 +58,7 @@ void Airport::ResetState(state_t new_state) {
         FlushUserCfg();
     }
     marshaller_pe_dist_updated = false;
-    marshaller_pe_dist = 25.0f;
+    marshaller_pe_dist = kDefaultMarshallerPeDist;
     UpdateUI(true);
 }
 
@@ -93,15 +100,30 @@ void Airport::DgsMoveCloser() {
 }
 
 namespace {
-// A metre off a stand's centre line weighs as much as this many metres along it: an aircraft
-// on its own stand's line keeps it against a parallel neighbour whose stop lies a little nearer.
-constexpr float kLateralWeight = 10.0f;
+// A stand turned more than this many degrees from the aircraft's heading is not one it is
+// heading for.
+constexpr float kMaxStandHdgt = 90.0f;
 // While the pilot follows a stand's guidance, another stand turned more than this many degrees
 // from the aircraft's heading is one it is not taxiing to, and cannot take the service over.
 constexpr float kTakeoverMaxHdgt = 30.0f;
 // Nor can one turned more than this many degrees further from the heading than the stand being
 // guided to: the aircraft is lined up with its own stand, not turning toward the other.
 constexpr float kTakeoverHdgtMargin = 10.0f;
+// Nor is a stand a candidate whose stop position lies more than kMaxStandReach metres from the
+// nose wheel, or more than kMaxPastStop metres behind it.
+constexpr float kMaxStandReach = 155.0f;
+constexpr float kMaxPastStop = 4.0f;
+// From kConeStartDist metres before the stop position on, the stop must lie within
+// kMaxConeBearing degrees of the stand's line as seen from the nose wheel, and an aircraft more
+// than kTurnTestLateral metres off the line must not have to turn more than kMaxTurn degrees
+// toward it.
+constexpr float kConeStartDist = 10.0f;
+constexpr float kMaxConeBearing = 60.0f;
+constexpr float kTurnTestLateral = 10.0f;
+constexpr float kMaxTurn = 60.0f;
+// A metre off a stand's centre line weighs as much as this many metres along it: an aircraft
+// on its own stand's line keeps it against a parallel neighbour whose stop lies a little nearer.
+constexpr float kLateralWeight = 10.0f;
 }  // namespace
 
 void Airport::FindNearestStand() {
@@ -129,22 +151,22 @@ void Airport::FindNearestStand() {
             if (s.is_wet_) continue;
             const StandFrame f = s.Frame(plane_x, plane_z, plane_hdgt);
             const float local_hdgt = f.local_hdgt;
-            if (std::abs(local_hdgt) > 90.0f) continue;
+            if (std::abs(local_hdgt) > kMaxStandHdgt) continue;
             if (guiding && i != active_stand_ && std::abs(local_hdgt) > takeover_max_hdgt) continue;
 
             float nw_x = f.LateralAt(plane.nw_z);
             float nw_dist = f.DistAt(plane.nw_z);
 
-            if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > 155.0f) continue;
-            if (nw_dist < -4.0f) continue;
-            if (nw_dist > 10.0f) {
+            if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > kMaxStandReach) continue;
+            if (nw_dist < -kMaxPastStop) continue;
+            if (nw_dist > kConeStartDist) {
                 // Only stands inside a cone ahead of the nose, and not behind a turn the
                 // aircraft cannot make.
                 float a = static_cast<float>(std::atan(static_cast<double>(nw_x) / nw_dist) / kD2R);
-                if (std::abs(a) > 60.0f) continue;
+                if (std::abs(a) > kMaxConeBearing) continue;
                 float r = RA(-a - local_hdgt);
-                if (nw_x > 10.0f && r < -60.0f) continue;
-                if (nw_x < -10.0f && r > 60.0f) continue;
+                if (nw_x > kTurnTestLateral && r < -kMaxTurn) continue;
+                if (nw_x < -kTurnTestLateral && r > kMaxTurn) continue;
             }
             const float weighted_x = kLateralWeight * nw_x;
             double score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);

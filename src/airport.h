@@ -20,6 +20,37 @@ constexpr int kMarshaller = 0;
 constexpr int kVDGS = 1;
 constexpr int kAutomatic = 2;
 
+// The distances a DGS object may stand ahead of the stop position, in metres: the user's
+// closer steps wrap from below the first to the second, the marshaller's eye distance is held
+// between them, and a configuration entry outside them is not taken.
+constexpr float kMinDgsDist = 8.0f;
+constexpr float kMaxDgsDist = 30.0f;
+
+// The marshaller's eye distance until it is worked out from the pilot's eye height, in metres.
+constexpr float kDefaultMarshallerPeDist = 25.0f;
+
+// What a DGS shows, as the values of "Ulvaron/dgs/status", "Ulvaron/dgs/track" and
+// "Ulvaron/dgs/lr". The 3D objects in resources/ read these numbers: they never change.
+enum class DgsStatus : int {
+    kNone = 0,       // nothing to show: a dark post, ENGAGED, DONE
+    kGuiding = 1,    // an aircraft is being guided (TRACK; ENGAGED at a stand the user picked)
+    kStop = 2,       // the stop position is reached (GOOD)
+    kParked = 3,     // PARKED
+    kOvershoot = 4,  // past the stop position (BAD)
+};
+enum class DgsTrack : int {
+    kNone = 0,        // no tracking display
+    kIdentified = 1,  // the aircraft is identified, still too far for its deviation to show
+    kTracking = 2,    // azimuth, steering cue and distance shown
+    kFinal = 3,       // the same in the last metres
+};
+enum class DgsLr : int {
+    kNone = 0,   // no steering cue
+    kRight = 1,  // steer right: the heading must turn clockwise
+    kLeft = 2,   // steer left
+    kStop = 3,   // the stop lamps of GOOD and BAD
+};
+
 // The aircraft seen from a stand: x metres right of the centre line and plane_dist metres
 // before the stop position (looking along the stand heading), local_hdgt degrees off it.
 struct StandFrame {
@@ -46,7 +77,8 @@ class Stand {
     void DgsMoveCloser();  // 10 % closer (1 to 3 m), wrapping from below 8 m to 30 m
     void Deactivate();     // the VDGS post goes dark
     // Feeds one value vector to the VDGS post; VDGS stands only.
-    void SetState(int status, int track, int lr, float azimuth, float distance, bool show_icao);
+    void SetState(DgsStatus status, DgsTrack track, DgsLr lr, float azimuth, float distance,
+                  bool show_icao);
 
     // The aircraft at local x, z with true heading `plane_hdgt`, in this stand's frame.
     StandFrame Frame(float plane_x, float plane_z, float plane_hdgt) const;
@@ -80,7 +112,8 @@ class Marshaller {
     Marshaller(const Marshaller&) = delete;
     Marshaller& operator=(const Marshaller&) = delete;
 
-    void SetPos(const XPLMDrawInfo_t& position, int status, int track, int lr, float distance);
+    void SetPos(const XPLMDrawInfo_t& position, DgsStatus status, DgsTrack track, DgsLr lr,
+                float distance);
 
   private:
     XPLMInstanceRef inst_;
@@ -116,6 +149,14 @@ class Airport {
     enum state_t : int { INACTIVE, ACTIVE, ENGAGED, TRACK, GOOD, BAD, PARKED, DONE };
     static const char* const state_str[];
 
+    // The flight-loop intervals StateMachine returns, in the simulator's convention (positive:
+    // seconds; negative: frames; 0: no more calls).
+    static constexpr float kStopCalling = 0.0f;     // after a fatal error
+    static constexpr float kIdleInterval = 2.0f;    // nothing to guide: inactive, or no stand
+    static constexpr float kStepInterval = 0.2f;    // a docking step
+    static constexpr float kFinalInterval = 0.03f;  // a step in the last metres (DgsTrack::kFinal)
+    static constexpr float kNextFrame = -1.0f;      // after a state transition
+
     // The runtime airport for `id`, or null (with one log line) when it is not served.
     static std::unique_ptr<Airport> LoadAirport(const std::string& id);
 
@@ -129,16 +170,23 @@ class Airport {
     int nstands() const { return static_cast<int>(stands_.size()); }
     const Stand& stand(int idx) const { return stands_.at(idx); }
 
+    // Sets the state and ends any service: the active stand's post goes dark, the marshaller
+    // goes, its eye distance is reset; INACTIVE also drops the user's pick and writes the user's
+    // stand file. Called on activation, on a new pick and at the end of a docking.
     void ResetState(state_t new_state);
     void SetSelectedStand(int selected_stand);  // -1: automatic choice
+    // The DGS type and name of stand `idx`, 0 <= idx < nstands() (asserted): the control
+    // window's list.
     std::tuple<int, const std::string> GetStand(int idx) const;
-    int GetDgsType() const;
+    int GetDgsType() const;  // of the picked stand, else of the active one, else kMarshaller
 
     // The user's changes, applied to the active stand.
     void CycleDgsType();
     void SetDgsType(int dgs_type);
     void DgsMoveCloser();
 
+    // Makes the stand the user picked, or else the one the aircraft is taxiing to, the active
+    // stand in ENGAGED; a search that finds none changes nothing. Run by StateMachine.
     void FindNearestStand();
     float StateMachine();  // one docking step; returns the next flight-loop interval
     void FlushUserCfg();   // writes the user's configuration file when something changed
@@ -153,7 +201,9 @@ class Airport {
     int selected_stand_ = -1;
     bool user_cfg_changed_ = false;
     bool user_cfg_kept_ = false;  // the user's file is there but unreadable: never replaced
-    int status_ = 0, track_ = 0, lr_ = 0;
+    DgsStatus status_ = DgsStatus::kNone;
+    DgsTrack track_ = DgsTrack::kNone;
+    DgsLr lr_ = DgsLr::kNone;
     float state_ts_ = 0;
     float distance_ = 0;
     float sin_wave_prev_ = 0;

@@ -11,12 +11,35 @@
 #include "ulvaron.h"
 
 std::unique_ptr<Marshaller> marshaller;
-float marshaller_pe_dist = 25.0f;
+float marshaller_pe_dist = kDefaultMarshallerPeDist;
 bool marshaller_pe_dist_updated = false;
 
 namespace {
 
-constexpr int kValues = 10;
+// Where the values of the DGS value vector stand (the order of dgs_dlist_dr).
+constexpr std::size_t kIcaoValue = 5;  // the first of the four type characters
+constexpr std::size_t kIcaoLength = 4;
+constexpr std::size_t kBrightnessValue = 9;
+
+// The marshaller stands at most this many times the pilot's eye height away, so that the pilot
+// can see it over the nose.
+constexpr float kPeDistPerEyeHeight = 4.3f;
+
+// A closer step moves the DGS this fraction of its distance, held within the two limits (m).
+constexpr float kCloserFraction = 0.1f;
+constexpr float kMinCloserStep = 1.0f;
+constexpr float kMaxCloserStep = 3.0f;
+
+// The VDGS display's brightness: kMinBrightness at night, full in daylight, along this power of
+// the daylight share.
+constexpr float kMinBrightness = 0.025f;
+constexpr float kBrightnessExponent = 1.5f;
+
+// The value of a display code in the value vector.
+template <typename Code>
+float Value(Code code) {
+    return static_cast<float>(static_cast<int>(code));
+}
 
 XPLMProbeInfo_t EmptyProbeInfo() {
     XPLMProbeInfo_t info{};
@@ -24,8 +47,7 @@ XPLMProbeInfo_t EmptyProbeInfo() {
     return info;
 }
 
-// The marshaller stands at most 4.3 times the pilot's eye height away (8 to 30 m), so that
-// the pilot can see it over the nose. Worked out once per reset.
+// The marshaller's eye distance, kMinDgsDist to kMaxDgsDist. Worked out once per reset.
 void UpdateMarshallerPeDist(XPLMProbeInfo_t& probe_info) {
     if (marshaller_pe_dist_updated || !plane.pe_y_0_valid) return;
     float x = XPLMGetDataf(plane_x_dr);
@@ -33,8 +55,8 @@ void UpdateMarshallerPeDist(XPLMProbeInfo_t& probe_info) {
     float z = XPLMGetDataf(plane_z_dr);
     XPLMProbeTerrainXYZ(probe_ref, x, y, z, &probe_info);
     float pe_agl = plane.pe_y_0 + (y - probe_info.locationY);
-    float dist = 4.3f * pe_agl;
-    dist = std::isnan(dist) ? 8.0f : std::clamp(dist, 8.0f, 30.0f);
+    float dist = kPeDistPerEyeHeight * pe_agl;
+    dist = std::isnan(dist) ? kMinDgsDist : std::clamp(dist, kMinDgsDist, kMaxDgsDist);
     marshaller_pe_dist = dist;
     marshaller_pe_dist_updated = true;
     LogMsg("setting Marshaller PE distance, pe_agl: %0.2f, dist: %0.1f", pe_agl, dist);
@@ -48,9 +70,9 @@ Marshaller::~Marshaller() {
     if (inst_) XPLMDestroyInstance(inst_);
 }
 
-void Marshaller::SetPos(const XPLMDrawInfo_t& position, int status, int track, int lr, float distance) {
-    float values[kValues] = {static_cast<float>(status), static_cast<float>(lr),
-                             static_cast<float>(track), 0.0f, distance};
+void Marshaller::SetPos(const XPLMDrawInfo_t& position, DgsStatus status, DgsTrack track, DgsLr lr,
+                        float distance) {
+    float values[kDgsValueCount] = {Value(status), Value(lr), Value(track), 0.0f, distance};
     XPLMInstanceSetPosition(inst_, &position, values);
 }
 
@@ -138,9 +160,9 @@ void Stand::SetDgsDist() {
 }
 
 void Stand::DgsMoveCloser() {
-    float step = std::clamp(0.1f * dgs_dist_, 1.0f, 3.0f);
+    float step = std::clamp(kCloserFraction * dgs_dist_, kMinCloserStep, kMaxCloserStep);
     float n = dgs_dist_ - step;
-    if (n < 8.0f) n = 30.0f;
+    if (n < kMinDgsDist) n = kMaxDgsDist;
     dgs_dist_ = marshaller_max_dist_ = n;
     SetDgsDist();
     LogMsg("stand' '%s', new dgs_dist: %0.1f", name().c_str(), dgs_dist_);
@@ -149,18 +171,19 @@ void Stand::DgsMoveCloser() {
 void Stand::Deactivate() {
     if (!vdgs_inst_) return;
     LogMsg("Deactivate stand: '%s'", name().c_str());
-    const float dark[kValues] = {};
+    const float dark[kDgsValueCount] = {};
     XPLMInstanceSetPosition(vdgs_inst_, &drawinfo_, dark);
 }
 
-void Stand::SetState(int status, int track, int lr, float azimuth, float distance, bool show_icao) {
+void Stand::SetState(DgsStatus status, DgsTrack track, DgsLr lr, float azimuth, float distance,
+                     bool show_icao) {
     assert(dgs_type_ == kVDGS);
-    float values[kValues] = {static_cast<float>(status), static_cast<float>(lr),
-                             static_cast<float>(track), azimuth, distance};
+    float values[kDgsValueCount] = {Value(status), Value(lr), Value(track), azimuth, distance};
     if (show_icao)
-        for (std::size_t i = 0; i < 4 && i < plane.icao.size(); ++i)
-            values[5 + i] = static_cast<signed char>(plane.icao[i]);
+        for (std::size_t i = 0; i < kIcaoLength && i < plane.icao.size(); ++i)
+            values[kIcaoValue + i] = static_cast<signed char>(plane.icao[i]);
     float lights = XPLMGetDataf(percent_lights_dr);
-    values[9] = 0.025f + 0.975f * std::pow(1.0f - lights, 1.5f);
+    values[kBrightnessValue] =
+        kMinBrightness + (1.0f - kMinBrightness) * std::pow(1.0f - lights, kBrightnessExponent);
     XPLMInstanceSetPosition(vdgs_inst_, &drawinfo_, values);
 }

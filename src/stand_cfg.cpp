@@ -86,7 +86,7 @@ CfgFile ReadCfgFile(const std::string& path, StandCfg& cfg, bool logged) {
         }
         // NaN fails both comparisons, so it is refused with every other bad distance.
         bool valid = count == 2 && name_pos < line.size() && (type == 'V' || type == 'M') &&
-                     8.0f <= dist && dist <= 30.0f;
+                     kMinDgsDist <= dist && dist <= kMaxDgsDist;
         if (!valid) {
             if (logged && invalid_lines.Admit())
                 LogMsg("invalid line: '%s' %d", std::string(line).c_str(), count);

@@ -30,7 +30,7 @@ const char* const opmode_str[2] = {"Automatic", "Manual"};
 XPLMProbeRef probe_ref;
 XPLMObjectRef dgs_obj[2];
 
-const char* dgs_dlist_dr[11] = {
+const char* dgs_dlist_dr[kDgsValueCount + 1] = {
     "Ulvaron/dgs/status",  "Ulvaron/dgs/lr",     "Ulvaron/dgs/track",
     "Ulvaron/dgs/azimuth", "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0",
     "Ulvaron/dgs/icao_1",  "Ulvaron/dgs/icao_2", "Ulvaron/dgs/icao_3",
@@ -102,9 +102,11 @@ void find_drefs() {
 }
 
 bool load_dgs_objects() {
+    // "sim/version/xplane_internal_version" from X-Plane 12 on; older ones get the XP11 forms.
+    constexpr int kXp12Version = 120000;
     const char* marshaller_obj = "Marshaller.obj";
     const char* vdgs_obj = "SafedockT2-6m-pole.obj";
-    if (XPLMGetDatai(xp_version_dr) < 120000) {
+    if (XPLMGetDatai(xp_version_dr) < kXp12Version) {
         LogMsg("XP11 detected");
         marshaller_obj = "Marshaller_XP11.obj";
         vdgs_obj = "SafedockT2-6m-pole_XP11.obj";
@@ -124,6 +126,12 @@ bool load_dgs_objects() {
 void find_jetway_command() { toggle_jetway_cmdr = XPLMFindCommand("sim/ground_ops/jetway"); }
 
 namespace {
+
+// A change of the ground state is taken over only this many seconds after the last one, so a
+// bounce on landing neither activates nor drops the airport.
+constexpr double kGroundDeadTime = 10.0;
+// A helicopter lower than this many metres above the ground counts as on the ground.
+constexpr float kHelicopterGroundAgl = 10.0f;
 
 float on_ground_ts;  // simulator time of the last change of on_ground
 
@@ -197,9 +205,10 @@ void CreateUserCfgDir() {
 }
 
 bool Start(char* out_name, char* out_sig, char* out_desc) {
-    std::snprintf(out_name, 256, "%s", "Ulvaron v3.0.0");
-    std::snprintf(out_sig, 256, "%s", "quenfo.Ulvaron");
-    std::snprintf(out_desc, 256, "%s", "Automatically provides DGS for gateway airports");
+    constexpr std::size_t kIdentitySize = 256;  // each of the simulator's three buffers
+    std::snprintf(out_name, kIdentitySize, "%s", "Ulvaron v3.0.0");
+    std::snprintf(out_sig, kIdentitySize, "%s", "quenfo.Ulvaron");
+    std::snprintf(out_desc, kIdentitySize, "%s", "Automatically provides DGS for gateway airports");
     LogMsg("startup v3.0.0");
 
     XPLMEnableFeature("XPLM_USE_NATIVE_PATHS", 1);
@@ -221,7 +230,7 @@ bool Start(char* out_name, char* out_sig, char* out_desc) {
     if (!load_dgs_objects()) return false;
     CreateCommandsAndMenu();
     find_jetway_command();
-    XPLMRegisterFlightLoopCallback(FlightLoopCb, 2.0f, nullptr);
+    XPLMRegisterFlightLoopCallback(FlightLoopCb, Airport::kIdleInterval, nullptr);
     return true;
 }
 
@@ -261,24 +270,24 @@ void Activate() {
 }
 
 float FlightLoopCb(float, float, int, void*) {
-    return Guarded(0.0f, [] {
-        if (error_disabled) return 0.0f;  // inert after a fatal error anywhere
+    return Guarded(Airport::kStopCalling, [] {
+        if (error_disabled) return Airport::kStopCalling;  // inert after a fatal error anywhere
         now = XPLMGetDataf(total_running_time_sec_dr);
-        int raw_on_ground = plane.is_helicopter ? XPLMGetDataf(y_agl_dr) < 10.0f
+        int raw_on_ground = plane.is_helicopter ? XPLMGetDataf(y_agl_dr) < kHelicopterGroundAgl
                                                 : XPLMGetDataf(gear_fnrml_dr) != 0.0f;
         if (raw_on_ground != on_ground &&
-            static_cast<double>(now) > static_cast<double>(on_ground_ts) + 10.0) {
+            static_cast<double>(now) > static_cast<double>(on_ground_ts) + kGroundDeadTime) {
             on_ground = raw_on_ground;
             on_ground_ts = now;
             LogMsg("transition to on_ground: %d", on_ground);
             if (on_ground) {
-                if (operation_mode == 0) Activate();
+                if (operation_mode == kAutomaticMode) Activate();
             } else {
                 DropAirport();
             }
         }
         if (arpt && arpt->state() > Airport::INACTIVE) return arpt->StateMachine();
-        return 2.0f;
+        return Airport::kIdleInterval;
     });
 }
 

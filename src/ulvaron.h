@@ -23,15 +23,22 @@ extern std::unique_ptr<Airport> arpt;  // the airport the aircraft is on, or nul
 
 extern float now;             // simulator running time, read at the start of each flight loop
 extern int on_ground;         // 0 or 1, the ground state as the plugin sees it
-extern int operation_mode;    // 0 Automatic, 1 Manual
+extern int operation_mode;    // kAutomaticMode or kManualMode ("Ulvaron/operation_mode")
 extern bool error_disabled;   // set for good once the flight loop has failed
 extern const char* const opmode_str[2];
+// The values of operation_mode: on landing the plugin activates by itself, or only when asked.
+constexpr int kAutomaticMode = 0;
+constexpr int kManualMode = 1;
 
 extern XPLMProbeRef probe_ref;    // terrain probe, from enable to disable
 extern XPLMObjectRef dgs_obj[2];  // [0] the marshaller object, [1] the VDGS object
 
 // The ten DGS datarefs, in the order of the values fed to every DGS instance, null-ended.
-extern const char* dgs_dlist_dr[11];
+// The 3D objects read these names in this order; tools/obj8/dgs_datarefs.h and the object
+// generator (resources/generator/obj8_writer.py) write the same list, and a test keeps the
+// three in agreement.
+constexpr int kDgsValueCount = 10;
+extern const char* dgs_dlist_dr[kDgsValueCount + 1];
 
 extern XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml_dr,
     plane_lat_dr, plane_lon_dr, plane_elevation_dr, plane_true_psi_dr, parkbrake_dr,
@@ -66,8 +73,19 @@ void find_jetway_command();
 // loaded, and makes it ACTIVE when the beacon is on.
 void Activate();
 
+// The simulator's callbacks. Each keeps every exception inside (guard.h): one is fatal.
+
+// The flight loop, registered at start: takes a change of the ground state over once 10 s have
+// passed since the last, activates on landing in kAutomaticMode and drops the airport on take-off,
+// then runs a docking step while the airport is above INACTIVE. Returns the next interval: the
+// step's, else Airport::kIdleInterval; Airport::kStopCalling once error_disabled is set.
 float FlightLoopCb(float elapsed_since_last_call, float elapsed_since_last_flight_loop,
                    int counter, void* refcon);
+// The handler of the four Ulvaron commands, run after the simulator's own: acts at the begin
+// phase only, nothing once error_disabled is set; returns 0, so no further handler sees them.
 int CmdCb(XPLMCommandRef command, XPLMCommandPhase phase, void* refcon);
+// The handler of the Ulvaron menu: sends once the command whose handle `item_ref` points to.
 void MenuCb(void* menu_ref, void* item_ref);
+// The read accessor of the DGS datarefs, which only make the names exist: -1 for every reader.
+// What an object shows comes with its instance's position.
 float getdgsfloat(void* refcon);

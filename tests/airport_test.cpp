@@ -239,7 +239,7 @@ TEST_F(AirportTest, PostShowsTheTypeAndABrightnessForTheLight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lights);
         sim::SetFloat("sim/graphics/scenery/percent_lights_on", c.lights);
-        a1.SetState(1, 3, 2, -1.5f, 7.25f, c.show_icao);
+        a1.SetState(DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, -1.5f, 7.25f, c.show_icao);
         std::vector<float> values = Values(T::vdgs_inst(a1));
         ASSERT_EQ(values.size(), 10u);
         for (int i = 0; i < 10; ++i) EXPECT_NEAR(values[i], c.values[i], 0.0005) << i;
@@ -249,7 +249,7 @@ TEST_F(AirportTest, PostShowsTheTypeAndABrightnessForTheLight) {
 TEST_F(AirportTest, MarshallerShowsNoAzimuthTypeOrBrightness) {
     Marshaller m;
     XPLMDrawInfo_t at{28, 1, 2, 3, 0, 90, 0};
-    m.SetPos(at, 1, 3, 2, 4.5f);
+    m.SetPos(at, DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, 4.5f);
     std::vector<const sim::Instance*> live = sim::Instances();
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0]->values, (std::vector<float>{1, 2, 3, 0, 4.5f, 0, 0, 0, 0, 0}));

@@ -14,8 +14,11 @@ preset=${1:-default}
 packages=(cmake ninja-build)
 bare_packages=()  # installed without their recommends
 case $preset in
-  default) packages+=(g++ binutils libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev gzip locales zip) ;;
-  asan) packages+=(g++ clang libclang-rt-dev libgtest-dev libpng-dev zlib1g-dev gzip locales) ;;
+  # python3 for the tests of the DGS objects against their generator.
+  default)
+    packages+=(g++ binutils libgtest-dev libbenchmark-dev libpng-dev zlib1g-dev gzip locales zip python3)
+    ;;
+  asan) packages+=(g++ clang libclang-rt-dev libgtest-dev libpng-dev zlib1g-dev gzip locales python3) ;;
   fuzz) packages+=(g++ clang libclang-rt-dev gzip) ;;
   windows-cross)
     packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-dev zip)

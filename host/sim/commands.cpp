@@ -8,7 +8,7 @@ namespace {
 
 using sim::internal::Command;
 using sim::internal::CommandHandler;
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::RunCommandPhase;
 using sim::internal::TheWorld;
 
@@ -85,7 +85,7 @@ void ReleaseCommand(const std::string& name) {
 }  // namespace sim
 
 XPLMCommandRef XPLMCreateCommand(const char* inName, const char* inDescription) {
-    return Guarded("XPLMCreateCommand", [&]() -> XPLMCommandRef {
+    return LogAndContinue("XPLMCreateCommand", [&]() -> XPLMCommandRef {
         if (!inName || !*inName) return nullptr;
         auto& commands = TheWorld().commands;
         if (Command* existing = commands.Find(inName)) return existing;
@@ -96,14 +96,14 @@ XPLMCommandRef XPLMCreateCommand(const char* inName, const char* inDescription) 
 }
 
 XPLMCommandRef XPLMFindCommand(const char* inName) {
-    return Guarded("XPLMFindCommand", [&]() -> XPLMCommandRef {
+    return LogAndContinue("XPLMFindCommand", [&]() -> XPLMCommandRef {
         return inName ? TheWorld().commands.Find(inName) : nullptr;
     });
 }
 
 void XPLMRegisterCommandHandler(XPLMCommandRef inCommand, XPLMCommandCallback_f inHandler,
                                 int inBefore, void* inRefcon) {
-    Guarded("XPLMRegisterCommandHandler", [&] {
+    LogAndContinue("XPLMRegisterCommandHandler", [&] {
         Command* command = TheWorld().commands.Resolve(inCommand);
         if (command && inHandler) command->handlers.push_back({inHandler, inBefore != 0, inRefcon});
     });
@@ -112,7 +112,7 @@ void XPLMRegisterCommandHandler(XPLMCommandRef inCommand, XPLMCommandCallback_f 
 // Removes the first handler registered with the same function, phase order and refcon.
 void XPLMUnregisterCommandHandler(XPLMCommandRef inComand, XPLMCommandCallback_f inHandler,
                                   int inBefore, void* inRefcon) {
-    Guarded("XPLMUnregisterCommandHandler", [&] {
+    LogAndContinue("XPLMUnregisterCommandHandler", [&] {
         Command* command = TheWorld().commands.Resolve(inComand);
         if (!command) return;
         auto& handlers = command->handlers;
@@ -124,7 +124,7 @@ void XPLMUnregisterCommandHandler(XPLMCommandRef inComand, XPLMCommandCallback_f
 }
 
 void XPLMCommandOnce(XPLMCommandRef inCommand) {
-    Guarded("XPLMCommandOnce", [&] {
+    LogAndContinue("XPLMCommandOnce", [&] {
         Command* command = TheWorld().commands.Resolve(inCommand);
         if (!command) return;
         // Counted when issued, whatever its handlers do with it.

@@ -9,7 +9,7 @@ namespace {
 
 using sim::internal::Accessors;
 using sim::internal::Dataref;
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::TheWorld;
 
 Dataref* Resolve(XPLMDataRef ref) { return TheWorld().datarefs.Resolve(ref); }
@@ -109,13 +109,13 @@ float GetFloat(const std::string& name) {
 }  // namespace sim
 
 XPLMDataRef XPLMFindDataRef(const char* inDataRefName) {
-    return Guarded("XPLMFindDataRef", [&]() -> XPLMDataRef {
+    return LogAndContinue("XPLMFindDataRef", [&]() -> XPLMDataRef {
         return inDataRefName ? TheWorld().datarefs.Find(inDataRefName) : nullptr;
     });
 }
 
 int XPLMGetDatai(XPLMDataRef inDataRef) {
-    return Guarded("XPLMGetDatai", [&]() -> int {
+    return LogAndContinue("XPLMGetDatai", [&]() -> int {
         const Dataref* dataref = Resolve(inDataRef);
         if (!dataref) return 0;
         if (const int* value = std::get_if<int>(&dataref->value)) return *value;
@@ -125,7 +125,7 @@ int XPLMGetDatai(XPLMDataRef inDataRef) {
 }
 
 float XPLMGetDataf(XPLMDataRef inDataRef) {
-    return Guarded("XPLMGetDataf", [&]() -> float {
+    return LogAndContinue("XPLMGetDataf", [&]() -> float {
         const Dataref* dataref = Resolve(inDataRef);
         if (!dataref) return 0.0f;
         if (const float* value = std::get_if<float>(&dataref->value)) return *value;
@@ -135,7 +135,7 @@ float XPLMGetDataf(XPLMDataRef inDataRef) {
 }
 
 void XPLMSetDatai(XPLMDataRef inDataRef, int inValue) {
-    Guarded("XPLMSetDatai", [&] {
+    LogAndContinue("XPLMSetDatai", [&] {
         Dataref* dataref = Resolve(inDataRef);
         if (!dataref) return;
         if (int* value = std::get_if<int>(&dataref->value)) {
@@ -148,7 +148,7 @@ void XPLMSetDatai(XPLMDataRef inDataRef, int inValue) {
 }
 
 void XPLMSetDataf(XPLMDataRef inDataRef, float inValue) {
-    Guarded("XPLMSetDataf", [&] {
+    LogAndContinue("XPLMSetDataf", [&] {
         Dataref* dataref = Resolve(inDataRef);
         if (!dataref) return;
         if (float* value = std::get_if<float>(&dataref->value)) {
@@ -161,7 +161,7 @@ void XPLMSetDataf(XPLMDataRef inDataRef, float inValue) {
 }
 
 int XPLMGetDatavi(XPLMDataRef inDataRef, int* outValues, int inOffset, int inMax) {
-    return Guarded("XPLMGetDatavi", [&]() -> int {
+    return LogAndContinue("XPLMGetDatavi", [&]() -> int {
         const Dataref* dataref = Resolve(inDataRef);
         if (!dataref) return 0;
         if (const auto* values = std::get_if<std::vector<int>>(&dataref->value))
@@ -172,7 +172,7 @@ int XPLMGetDatavi(XPLMDataRef inDataRef, int* outValues, int inOffset, int inMax
 }
 
 int XPLMGetDatavf(XPLMDataRef inDataRef, float* outValues, int inOffset, int inMax) {
-    return Guarded("XPLMGetDatavf", [&]() -> int {
+    return LogAndContinue("XPLMGetDatavf", [&]() -> int {
         const Dataref* dataref = Resolve(inDataRef);
         if (!dataref) return 0;
         if (const auto* values = std::get_if<std::vector<float>>(&dataref->value))
@@ -183,7 +183,7 @@ int XPLMGetDatavf(XPLMDataRef inDataRef, float* outValues, int inOffset, int inM
 }
 
 int XPLMGetDatab(XPLMDataRef inDataRef, void* outValue, int inOffset, int inMaxBytes) {
-    return Guarded("XPLMGetDatab", [&]() -> int {
+    return LogAndContinue("XPLMGetDatab", [&]() -> int {
         const Dataref* dataref = Resolve(inDataRef);
         if (!dataref) return 0;
         if (const auto* bytes = std::get_if<std::string>(&dataref->value))
@@ -204,7 +204,7 @@ XPLMDataRef XPLMRegisterDataAccessor(
     void* inWriteRefcon) {
     // Doubles and array or byte writes have no reader or writer in this API, so their
     // callbacks are not kept.
-    return Guarded("XPLMRegisterDataAccessor", [&]() -> XPLMDataRef {
+    return LogAndContinue("XPLMRegisterDataAccessor", [&]() -> XPLMDataRef {
         if (!inDataName || !*inDataName) return nullptr;
         Accessors accessors;
         accessors.types = inDataType;
@@ -229,7 +229,7 @@ XPLMDataRef XPLMRegisterDataAccessor(
 // The name and its handle stay, as handles other plugins hold stay valid; with no accessors
 // left it reads as 0 until a plugin registers it again.
 void XPLMUnregisterDataAccessor(XPLMDataRef inDataRef) {
-    Guarded("XPLMUnregisterDataAccessor", [&] {
+    LogAndContinue("XPLMUnregisterDataAccessor", [&] {
         Dataref* dataref = Resolve(inDataRef);
         if (dataref && std::holds_alternative<Accessors>(dataref->value)) dataref->value = Accessors{};
     });

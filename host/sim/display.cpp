@@ -4,7 +4,7 @@
 
 namespace {
 
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::TheWorld;
 
 }  // namespace
@@ -34,7 +34,7 @@ int WindowMonitor(XPLMWindowID window) {
 }  // namespace sim
 
 void XPLMGetScreenBoundsGlobal(int* outLeft, int* outTop, int* outRight, int* outBottom) {
-    Guarded("XPLMGetScreenBoundsGlobal", [&] {
+    LogAndContinue("XPLMGetScreenBoundsGlobal", [&] {
         const auto& world = TheWorld();
         if (outLeft) *outLeft = world.screen_left;
         if (outTop) *outTop = world.screen_top;
@@ -44,7 +44,7 @@ void XPLMGetScreenBoundsGlobal(int* outLeft, int* outTop, int* outRight, int* ou
 }
 
 void XPLMGetMouseLocationGlobal(int* outX, int* outY) {
-    Guarded("XPLMGetMouseLocationGlobal", [&] {
+    LogAndContinue("XPLMGetMouseLocationGlobal", [&] {
         if (outX) *outX = TheWorld().mouse_x;
         if (outY) *outY = TheWorld().mouse_y;
     });
@@ -53,7 +53,7 @@ void XPLMGetMouseLocationGlobal(int* outX, int* outY) {
 void XPLMSetWindowPositioningMode(XPLMWindowID inWindowID,
                                   XPLMWindowPositioningMode inPositioningMode,
                                   int inMonitorIndex) {
-    Guarded("XPLMSetWindowPositioningMode", [&] {
+    LogAndContinue("XPLMSetWindowPositioningMode", [&] {
         auto& windows = TheWorld().windows;
         auto it = windows.find(inWindowID);
         if (it == windows.end()) return;

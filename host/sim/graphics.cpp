@@ -11,7 +11,7 @@
 namespace {
 
 using sim::DrawCall;
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::TheWorld;
 
 // A scroll bar's end buttons and its thumb, each along the bar.
@@ -54,14 +54,14 @@ std::vector<DrawCall> DrawWidgets() {
 }  // namespace sim
 
 void XPLMDrawTranslucentDarkBox(int inLeft, int inTop, int inRight, int inBottom) {
-    Guarded("XPLMDrawTranslucentDarkBox", [&] {
+    LogAndContinue("XPLMDrawTranslucentDarkBox", [&] {
         sim::internal::Record(Box(DrawCall::kDarkBox, inLeft, inTop, inRight, inBottom));
     });
 }
 
 void XPLMDrawString(float* inColorRGB, int inXOffset, int inYOffset, const char* inChar,
                     int* /*inWordWrapWidth*/, XPLMFontID /*inFontID*/) {
-    Guarded("XPLMDrawString", [&] {
+    LogAndContinue("XPLMDrawString", [&] {
         if (inChar) sim::internal::RecordString(inXOffset, inYOffset, inChar, inColorRGB);
     });
 }
@@ -69,7 +69,7 @@ void XPLMDrawString(float* inColorRGB, int inXOffset, int inYOffset, const char*
 void XPLMGetFontDimensions(XPLMFontID /*inFontID*/, int* outCharWidth, int* outCharHeight,
                            int* outDigitsOnly) {
     // Every font measures as the basic one.
-    Guarded("XPLMGetFontDimensions", [&] {
+    LogAndContinue("XPLMGetFontDimensions", [&] {
         if (outCharWidth) *outCharWidth = sim::internal::kCharWidth;
         if (outCharHeight) *outCharHeight = sim::internal::kCharHeight;
         if (outDigitsOnly) *outDigitsOnly = 0;
@@ -77,7 +77,7 @@ void XPLMGetFontDimensions(XPLMFontID /*inFontID*/, int* outCharWidth, int* outC
 }
 
 void XPDrawWindow(int inX1, int inY1, int inX2, int inY2, XPWindowStyle inStyle) {
-    Guarded("XPDrawWindow", [&] {
+    LogAndContinue("XPDrawWindow", [&] {
         DrawCall call = Box(DrawCall::kWindow, inX1, inY1, inX2, inY2);
         call.style = inStyle;
         sim::internal::Record(call);
@@ -86,7 +86,7 @@ void XPDrawWindow(int inX1, int inY1, int inX2, int inY2, XPWindowStyle inStyle)
 
 void XPDrawTrack(int inX1, int inY1, int inX2, int inY2, int inMin, int inMax, int inValue,
                  XPTrackStyle inTrackStyle, int inLit) {
-    Guarded("XPDrawTrack", [&] {
+    LogAndContinue("XPDrawTrack", [&] {
         DrawCall call = Box(DrawCall::kTrack, inX1, inY1, inX2, inY2);
         call.style = inTrackStyle;
         call.min = inMin;
@@ -104,7 +104,7 @@ void XPGetTrackMetrics(int inX1, int inY1, int inX2, int inY2, int inMin, int in
                        XPTrackStyle /*inTrackStyle*/, int* outIsVertical, int* outDownBtnSize,
                        int* outDownPageSize, int* outThumbSize, int* outUpPageSize,
                        int* outUpBtnSize) {
-    Guarded("XPGetTrackMetrics", [&] {
+    LogAndContinue("XPGetTrackMetrics", [&] {
         int width = std::abs(inX2 - inX1);
         int height = std::abs(inY2 - inY1);
         bool vertical = height > width;

@@ -4,7 +4,7 @@
 
 namespace {
 
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::Menu;
 using sim::internal::TheWorld;
 
@@ -52,12 +52,12 @@ bool ChooseMenuItem(const std::string& menu, const std::string& item) {
 }  // namespace sim
 
 XPLMMenuID XPLMFindPluginsMenu(void) {
-    return Guarded("XPLMFindPluginsMenu", [] { return TheWorld().plugins_menu; });
+    return LogAndContinue("XPLMFindPluginsMenu", [] { return TheWorld().plugins_menu; });
 }
 
 XPLMMenuID XPLMCreateMenu(const char* inName, XPLMMenuID inParentMenu, int inParentItem,
                           XPLMMenuHandler_f inHandler, void* inMenuRef) {
-    return Guarded("XPLMCreateMenu", [&]() -> XPLMMenuID {
+    return LogAndContinue("XPLMCreateMenu", [&]() -> XPLMMenuID {
         if (!inName) return nullptr;
         auto& menus = TheWorld().menus;
         // Without a parent the menu goes into the menu bar; with one, it opens from one of
@@ -73,13 +73,13 @@ XPLMMenuID XPLMCreateMenu(const char* inName, XPLMMenuID inParentMenu, int inPar
 }
 
 void XPLMClearAllMenuItems(XPLMMenuID inMenuID) {
-    Guarded("XPLMClearAllMenuItems", [&] {
+    LogAndContinue("XPLMClearAllMenuItems", [&] {
         if (Menu* menu = TheWorld().menus.Resolve(inMenuID)) menu->items.clear();
     });
 }
 
 void XPLMRemoveMenuItem(XPLMMenuID inMenu, int inIndex) {
-    Guarded("XPLMRemoveMenuItem", [&] {
+    LogAndContinue("XPLMRemoveMenuItem", [&] {
         Menu* menu = TheWorld().menus.Resolve(inMenu);
         if (menu && inIndex >= 0 && inIndex < static_cast<int>(menu->items.size()))
             menu->items.erase(menu->items.begin() + inIndex);
@@ -88,14 +88,14 @@ void XPLMRemoveMenuItem(XPLMMenuID inMenu, int inIndex) {
 
 // The simulator's own Plugins menu stays whatever a plugin asks.
 void XPLMDestroyMenu(XPLMMenuID inMenuID) {
-    Guarded("XPLMDestroyMenu", [&] {
+    LogAndContinue("XPLMDestroyMenu", [&] {
         if (inMenuID != TheWorld().plugins_menu) TheWorld().menus.Remove(inMenuID);
     });
 }
 
 int XPLMAppendMenuItem(XPLMMenuID inMenu, const char* inItemName, void* inItemRef,
                        int /*inDeprecatedAndIgnored*/) {
-    return Guarded("XPLMAppendMenuItem", [&]() -> int {
+    return LogAndContinue("XPLMAppendMenuItem", [&]() -> int {
         Menu* menu = TheWorld().menus.Resolve(inMenu);
         if (!menu || !inItemName) return -1;
         menu->items.push_back({inItemName, inItemRef});

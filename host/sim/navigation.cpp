@@ -11,7 +11,7 @@
 namespace {
 
 using sim::internal::CopyBounded;
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::NavAirport;
 using sim::internal::TheWorld;
 
@@ -39,7 +39,7 @@ void AddNavAirport(const std::string& id, double lat, double lon) {
 // frequency are not looked at.
 XPLMNavRef XPLMFindNavAid(const char* /*inNameFragment*/, const char* /*inIDFragment*/,
                           float* inLat, float* inLon, int* /*inFrequency*/, XPLMNavType inType) {
-    return Guarded("XPLMFindNavAid", [&]() -> XPLMNavRef {
+    return LogAndContinue("XPLMFindNavAid", [&]() -> XPLMNavRef {
         const auto& airports = TheWorld().nav_airports;
         if (!(inType & xplm_Nav_Airport) || !inLat || !inLon) return XPLM_NAV_NOT_FOUND;
         XPLMNavRef nearest = XPLM_NAV_NOT_FOUND;
@@ -58,7 +58,7 @@ XPLMNavRef XPLMFindNavAid(const char* /*inNameFragment*/, const char* /*inIDFrag
 void XPLMGetNavAidInfo(XPLMNavRef inRef, XPLMNavType* outType, float* outLatitude,
                        float* outLongitude, float* outHeight, int* outFrequency,
                        float* outHeading, char* outID, char* outName, char* outReg) {
-    Guarded("XPLMGetNavAidInfo", [&] {
+    LogAndContinue("XPLMGetNavAidInfo", [&] {
         const auto& airports = TheWorld().nav_airports;
         if (inRef < 0 || static_cast<std::size_t>(inRef) >= airports.size()) return;
         const NavAirport& airport = airports[static_cast<std::size_t>(inRef)];

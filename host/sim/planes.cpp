@@ -13,7 +13,7 @@ void SetAircraftModel(const std::string& path) { internal::TheWorld().aircraft_p
 }  // namespace sim
 
 void XPLMGetNthAircraftModel(int inIndex, char* outFileName, char* outPath) {
-    sim::internal::Guarded("XPLMGetNthAircraftModel", [&] {
+    sim::internal::LogAndContinue("XPLMGetNthAircraftModel", [&] {
         // Only the user's aircraft (index 0) exists in this world.
         std::string_view path;
         if (inIndex == 0) path = sim::internal::TheWorld().aircraft_path;

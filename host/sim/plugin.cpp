@@ -142,13 +142,13 @@ void PluginBinary::ReceiveMessage(int message, std::intptr_t param, int from) {
 }  // namespace sim
 
 void XPLMEnableFeature(const char* inFeature, int inEnable) {
-    sim::internal::Guarded("XPLMEnableFeature", [&] {
+    sim::internal::LogAndContinue("XPLMEnableFeature", [&] {
         if (inFeature) sim::internal::TheWorld().features[inFeature] = inEnable != 0;
     });
 }
 
 XPLMPluginID XPLMGetMyID(void) {
-    return sim::internal::Guarded("XPLMGetMyID", [] {
+    return sim::internal::LogAndContinue("XPLMGetMyID", [] {
         const auto& binaries = LoadedBinaries();
         return binaries.empty() ? XPLM_NO_PLUGIN_ID : binaries.back()->id();
     }, XPLM_NO_PLUGIN_ID);
@@ -156,7 +156,7 @@ XPLMPluginID XPLMGetMyID(void) {
 
 void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, char* outSignature,
                        char* outDescription) {
-    sim::internal::Guarded("XPLMGetPluginInfo", [&] {
+    sim::internal::LogAndContinue("XPLMGetPluginInfo", [&] {
         const auto& binaries = LoadedBinaries();
         auto it = std::find_if(binaries.begin(), binaries.end(),
                                [&](const sim::PluginBinary* b) { return b->id() == inPlugin; });

@@ -11,7 +11,7 @@ namespace {
 
 using sim::internal::Clock;
 using sim::internal::FlightLoop;
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::TheWorld;
 
 // A time within a thousandth of a frame of a frame's time counts as that frame's: a float
@@ -129,7 +129,7 @@ int ActiveFlightLoops() {
 
 void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, float inInterval,
                                     void* inRefcon) {
-    Guarded("XPLMRegisterFlightLoopCallback", [&] {
+    LogAndContinue("XPLMRegisterFlightLoopCallback", [&] {
         if (!inFlightLoop) return;
         auto& world = TheWorld();
         // The same callback and refcon registered again start over, last in the order.
@@ -144,7 +144,7 @@ void XPLMRegisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, float inInter
 }
 
 void XPLMUnregisterFlightLoopCallback(XPLMFlightLoop_f inFlightLoop, void* inRefcon) {
-    Guarded("XPLMUnregisterFlightLoopCallback", [&] {
+    LogAndContinue("XPLMUnregisterFlightLoopCallback", [&] {
         std::erase_if(TheWorld().flight_loops, [&](const FlightLoop& loop) {
             return loop.callback == inFlightLoop && loop.refcon == inRefcon;
         });

@@ -11,7 +11,7 @@
 
 namespace {
 
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::TheWorld;
 using sim::internal::Utf8Path;
 
@@ -55,7 +55,7 @@ int ProbeCount() { return internal::TheWorld().probes.size(); }
 // caller, and exact enough over the few kilometres of an airport.
 void XPLMWorldToLocal(double inLatitude, double inLongitude, double inAltitude, double* outX,
                       double* outY, double* outZ) {
-    Guarded("XPLMWorldToLocal", [&] {
+    LogAndContinue("XPLMWorldToLocal", [&] {
         const auto& world = TheWorld();
         double east = kMetresPerDegree * std::cos(world.reference_lat * std::numbers::pi / 180.0);
         if (outX) *outX = (inLongitude - world.reference_lon) * east;
@@ -65,13 +65,13 @@ void XPLMWorldToLocal(double inLatitude, double inLongitude, double inAltitude, 
 }
 
 XPLMProbeRef XPLMCreateProbe(XPLMProbeType inProbeType) {
-    return Guarded("XPLMCreateProbe", [&]() -> XPLMProbeRef {
+    return LogAndContinue("XPLMCreateProbe", [&]() -> XPLMProbeRef {
         return inProbeType == xplm_ProbeY ? TheWorld().probes.Add({}) : nullptr;
     });
 }
 
 void XPLMDestroyProbe(XPLMProbeRef inProbe) {
-    Guarded("XPLMDestroyProbe", [&] { TheWorld().probes.Remove(inProbe); });
+    LogAndContinue("XPLMDestroyProbe", [&] { TheWorld().probes.Remove(inProbe); });
 }
 
 XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef inProbe, float inX, float /*inY*/, float inZ,
@@ -95,7 +95,7 @@ XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef inProbe, float inX, float /*inY
         return xplm_ProbeHitTerrain;
     };
     // 0 would read as a hit, so a failure here reports an error.
-    return Guarded("XPLMProbeTerrainXYZ", probe, XPLMProbeResult(xplm_ProbeError));
+    return LogAndContinue("XPLMProbeTerrainXYZ", probe, XPLMProbeResult(xplm_ProbeError));
 }
 
 namespace sim {
@@ -103,7 +103,7 @@ void FailProbes(bool miss) { internal::TheWorld().probes_miss = miss; }
 }  // namespace sim
 
 XPLMObjectRef XPLMLoadObject(const char* inPath) {
-    return Guarded("XPLMLoadObject", [&]() -> XPLMObjectRef {
+    return LogAndContinue("XPLMLoadObject", [&]() -> XPLMObjectRef {
         if (!inPath || !*inPath) return nullptr;
         // A relative path starts at the simulator root, as the simulator's working folder.
         std::filesystem::path file = Utf8Path(inPath);
@@ -115,11 +115,11 @@ XPLMObjectRef XPLMLoadObject(const char* inPath) {
 }
 
 void XPLMUnloadObject(XPLMObjectRef inObject) {
-    Guarded("XPLMUnloadObject", [&] { TheWorld().objects.Remove(inObject); });
+    LogAndContinue("XPLMUnloadObject", [&] { TheWorld().objects.Remove(inObject); });
 }
 
 XPLMInstanceRef XPLMCreateInstance(XPLMObjectRef obj, const char** datarefs) {
-    return Guarded("XPLMCreateInstance", [&]() -> XPLMInstanceRef {
+    return LogAndContinue("XPLMCreateInstance", [&]() -> XPLMInstanceRef {
         auto& world = TheWorld();
         const auto* object = world.objects.Resolve(obj);
         if (!object) return nullptr;
@@ -133,12 +133,12 @@ XPLMInstanceRef XPLMCreateInstance(XPLMObjectRef obj, const char** datarefs) {
 }
 
 void XPLMDestroyInstance(XPLMInstanceRef instance) {
-    Guarded("XPLMDestroyInstance", [&] { TheWorld().instances.Remove(instance); });
+    LogAndContinue("XPLMDestroyInstance", [&] { TheWorld().instances.Remove(instance); });
 }
 
 void XPLMInstanceSetPosition(XPLMInstanceRef instance, const XPLMDrawInfo_t* new_position,
                              const float* data) {
-    Guarded("XPLMInstanceSetPosition", [&] {
+    LogAndContinue("XPLMInstanceSetPosition", [&] {
         sim::Instance* target = TheWorld().instances.Resolve(instance);
         if (!target) return;
         // The dataref list fixes how many values the caller passes: read exactly that many.

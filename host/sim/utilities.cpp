@@ -63,13 +63,13 @@ void WriteLog(const char* inString) {
 }  // namespace sim::internal
 
 void XPLMGetSystemPath(char* outSystemPath) {
-    sim::internal::Guarded("XPLMGetSystemPath", [&] {
+    sim::internal::LogAndContinue("XPLMGetSystemPath", [&] {
         sim::internal::CopyBounded(system_root, outSystemPath, 512);  // the simulator's buffer
     });
 }
 
 void XPLMDebugString(const char* inString) {
-    sim::internal::Guarded("XPLMDebugString", [&] {
+    sim::internal::LogAndContinue("XPLMDebugString", [&] {
         if (inString) sim::internal::WriteLog(inString);
     });
 }

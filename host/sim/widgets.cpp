@@ -10,7 +10,7 @@
 namespace {
 
 using sim::internal::FindWidget;
-using sim::internal::Guarded;
+using sim::internal::LogAndContinue;
 using sim::internal::TheWorld;
 using sim::internal::Widget;
 
@@ -250,7 +250,7 @@ XPWidgetID WidgetWithDescriptor(const std::string& descriptor) {
 }  // namespace sim
 
 void XPDestroyWidget(XPWidgetID inWidget, int inDestroyChildren) {
-    Guarded("XPDestroyWidget", [&] {
+    LogAndContinue("XPDestroyWidget", [&] {
         if (!FindWidget(inWidget)) return;
         if (inDestroyChildren)
             SendDestroy(inWidget, 0);
@@ -263,7 +263,7 @@ void XPDestroyWidget(XPWidgetID inWidget, int inDestroyChildren) {
 XPWidgetID XPCreateWidget(int inLeft, int inTop, int inRight, int inBottom, int inVisible,
                           const char* inDescriptor, int inIsRoot, XPWidgetID inContainer,
                           XPWidgetClass inClass) {
-    return Guarded("XPCreateWidget", [&] {
+    return LogAndContinue("XPCreateWidget", [&] {
         return sim::internal::CreateWidget(inLeft, inTop, inRight, inBottom, inVisible != 0,
                                            inDescriptor, inIsRoot != 0, inContainer,
                                            sim::internal::StandardClass(inClass));
@@ -273,7 +273,7 @@ XPWidgetID XPCreateWidget(int inLeft, int inTop, int inRight, int inBottom, int 
 XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom, int inVisible,
                                 const char* inDescriptor, int inIsRoot, XPWidgetID inContainer,
                                 XPWidgetFunc_t inCallback) {
-    return Guarded("XPCreateCustomWidget", [&] {
+    return LogAndContinue("XPCreateCustomWidget", [&] {
         return sim::internal::CreateWidget(inLeft, inTop, inRight, inBottom, inVisible != 0,
                                            inDescriptor, inIsRoot != 0, inContainer,
                                            inCallback);
@@ -282,31 +282,31 @@ XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom
 
 int XPSendMessageToWidget(XPWidgetID inWidget, XPWidgetMessage inMessage, XPDispatchMode inMode,
                           intptr_t inParam1, intptr_t inParam2) {
-    return Guarded("XPSendMessageToWidget", [&] {
+    return LogAndContinue("XPSendMessageToWidget", [&] {
         return sim::internal::Dispatch(inWidget, inMessage, inMode, inParam1, inParam2);
     });
 }
 
 void XPShowWidget(XPWidgetID inWidget) {
-    Guarded("XPShowWidget", [&] {
+    LogAndContinue("XPShowWidget", [&] {
         if (Widget* w = FindWidget(inWidget)) w->visible = true;
     });
 }
 
 void XPHideWidget(XPWidgetID inWidget) {
-    Guarded("XPHideWidget", [&] {
+    LogAndContinue("XPHideWidget", [&] {
         if (Widget* w = FindWidget(inWidget)) w->visible = false;
     });
 }
 
 int XPIsWidgetVisible(XPWidgetID inWidget) {
-    return Guarded("XPIsWidgetVisible",
+    return LogAndContinue("XPIsWidgetVisible",
                    [&] { return sim::internal::IsVisible(inWidget) ? 1 : 0; });
 }
 
 void XPGetWidgetGeometry(XPWidgetID inWidget, int* outLeft, int* outTop, int* outRight,
                          int* outBottom) {
-    Guarded("XPGetWidgetGeometry", [&] {
+    LogAndContinue("XPGetWidgetGeometry", [&] {
         // An unknown widget reads as an empty box at 0/0 rather than leaving garbage.
         Widget none;
         const Widget* w = FindWidget(inWidget);
@@ -319,24 +319,24 @@ void XPGetWidgetGeometry(XPWidgetID inWidget, int* outLeft, int* outTop, int* ou
 }
 
 void XPSetWidgetGeometry(XPWidgetID inWidget, int inLeft, int inTop, int inRight, int inBottom) {
-    Guarded("XPSetWidgetGeometry",
+    LogAndContinue("XPSetWidgetGeometry",
             [&] { sim::internal::SetGeometry(inWidget, inLeft, inTop, inRight, inBottom); });
 }
 
 XPLMWindowID XPGetWidgetUnderlyingWindow(XPWidgetID inWidget) {
-    return Guarded("XPGetWidgetUnderlyingWindow", [&]() -> XPLMWindowID {
+    return LogAndContinue("XPGetWidgetUnderlyingWindow", [&]() -> XPLMWindowID {
         const Widget* root = FindWidget(sim::internal::RootOf(inWidget));
         return root ? root->window : nullptr;
     });
 }
 
 void XPSetWidgetDescriptor(XPWidgetID inWidget, const char* inDescriptor) {
-    Guarded("XPSetWidgetDescriptor",
+    LogAndContinue("XPSetWidgetDescriptor",
             [&] { sim::internal::SetDescriptor(inWidget, inDescriptor); });
 }
 
 int XPGetWidgetDescriptor(XPWidgetID inWidget, char* outDescriptor, int inMaxDescLength) {
-    return Guarded("XPGetWidgetDescriptor", [&] {
+    return LogAndContinue("XPGetWidgetDescriptor", [&] {
         const Widget* w = FindWidget(inWidget);
         std::string_view text = w ? std::string_view(w->descriptor) : std::string_view();
         sim::internal::CopyBounded(text, outDescriptor, static_cast<std::size_t>(std::max(inMaxDescLength, 0)));
@@ -345,18 +345,18 @@ int XPGetWidgetDescriptor(XPWidgetID inWidget, char* outDescriptor, int inMaxDes
 }
 
 void XPSetWidgetProperty(XPWidgetID inWidget, XPWidgetPropertyID inProperty, intptr_t inValue) {
-    Guarded("XPSetWidgetProperty",
+    LogAndContinue("XPSetWidgetProperty",
             [&] { sim::internal::SetProperty(inWidget, inProperty, inValue); });
 }
 
 intptr_t XPGetWidgetProperty(XPWidgetID inWidget, XPWidgetPropertyID inProperty, int* inExists) {
-    return Guarded("XPGetWidgetProperty", [&] {
+    return LogAndContinue("XPGetWidgetProperty", [&] {
         return sim::internal::GetProperty(inWidget, inProperty, inExists);
     });
 }
 
 void XPAddWidgetCallback(XPWidgetID inWidget, XPWidgetFunc_t inNewCallback) {
-    Guarded("XPAddWidgetCallback", [&] {
+    LogAndContinue("XPAddWidgetCallback", [&] {
         Widget* w = FindWidget(inWidget);
         if (!w || !inNewCallback) return;
         w->callbacks.push_back(inNewCallback);
@@ -368,7 +368,7 @@ void XPAddWidgetCallback(XPWidgetID inWidget, XPWidgetFunc_t inNewCallback) {
 
 int XPUSelectIfNeeded(XPWidgetMessage inMessage, XPWidgetID inWidget, intptr_t /*inParam1*/,
                       intptr_t /*inParam2*/, int inEatClick) {
-    return Guarded("XPUSelectIfNeeded", [&] {
+    return LogAndContinue("XPUSelectIfNeeded", [&] {
         if (inMessage != xpMsg_MouseDown) return 0;
         XPWidgetID root = sim::internal::RootOf(inWidget);
         if (!root || sim::internal::IsInFront(root)) return 0;

@@ -1,7 +1,7 @@
 // The widget toolkit inside the substitute host, shared by its source files: the live widget
 // records, message dispatch, the settings that send messages, window order, the standard
 // classes and the drawing record. These functions let exceptions of the plugin's callbacks
-// through; the API functions keep them inside with Guarded. Internal to host/sim.
+// through; the API functions keep them inside with LogAndContinue. Internal to host/sim.
 #pragma once
 
 #include <algorithm>

@@ -276,12 +276,16 @@ class FaultsSuspended {
 // through. Called inside a catch block.
 void ReportException(const char* where) noexcept;
 
+// The substitute host's error policy, the opposite of the plugin's (src/guard.h, where every
+// caught exception is fatal): a simulator does not stop for one failed API call, so it logs the
+// call and carries on, and a test or the harness can look at what followed.
+//
 // Runs the API function `where`: first its fault check, whose injected exception reaches the
 // caller on purpose, then `body`, returning its result. The API is called from C, so no other
 // exception may leave it: one that occurs (an allocation failing, a plugin callback throwing)
 // is reported in the log and the value-initialised result (0, null) is returned.
 template <class F>
-auto Guarded(const char* where, F&& body) -> std::invoke_result_t<F&> {
+auto LogAndContinue(const char* where, F&& body) -> std::invoke_result_t<F&> {
     using R = std::invoke_result_t<F&>;
     CheckFault(where);
     try {
@@ -295,7 +299,7 @@ auto Guarded(const char* where, F&& body) -> std::invoke_result_t<F&> {
 // The same, for a function whose value-initialised result would mean success: a reported
 // exception returns `on_error` instead.
 template <class F, class R>
-R Guarded(const char* where, F&& body, R on_error) {
+R LogAndContinue(const char* where, F&& body, R on_error) {
     CheckFault(where);
     try {
         return body();

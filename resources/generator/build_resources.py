@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Rebuilds our four DGS objects and their textures in resources/ (run from anywhere).
+"""Rebuilds our four DGS objects and their textures in resources/ (run from anywhere), or in the
+folder given as the one argument (the test that the committed files are what it makes).
 
 The X-Plane 12 and X-Plane 11 forms share geometry and textures; they differ only in how the
 display's light is stated: XP12 gives a physical luminance, XP11 a relative level.
@@ -24,25 +25,26 @@ def textures(day, lit):
     return [f"TEXTURE {day}", f"TEXTURE_LIT {lit}"]
 
 
-def main():
+def main(out_dir):
     obj, atlas = vdgs_object.build(xp12=True)
-    atlas.day.save(os.path.join(RESOURCES, "SafedockT2-6m-pole.png"))
-    atlas.lit.save(os.path.join(RESOURCES, "SafedockT2-6m-pole_LIT.png"))
+    atlas.day.save(os.path.join(out_dir, "SafedockT2-6m-pole.png"))
+    atlas.lit.save(os.path.join(out_dir, "SafedockT2-6m-pole_LIT.png"))
     head = textures("SafedockT2-6m-pole.png", "SafedockT2-6m-pole_LIT.png")
-    obj.write(os.path.join(RESOURCES, "SafedockT2-6m-pole.obj"), NOTE + ["Form: X-Plane 12."],
+    obj.write(os.path.join(out_dir, "SafedockT2-6m-pole.obj"), NOTE + ["Form: X-Plane 12."],
               head + [f"GLOBAL_luminance {DISPLAY_NITS}"])
     obj, _ = vdgs_object.build(xp12=False)
-    obj.write(os.path.join(RESOURCES, "SafedockT2-6m-pole_XP11.obj"), NOTE + ["Form: X-Plane 11."], head)
+    obj.write(os.path.join(out_dir, "SafedockT2-6m-pole_XP11.obj"), NOTE + ["Form: X-Plane 11."],
+              head)
 
     obj, day, lit = marshaller_object.build(xp12=True)
-    day.save(os.path.join(RESOURCES, "Marshaller.png"))
-    lit.save(os.path.join(RESOURCES, "Marshaller_LIT.png"))
+    day.save(os.path.join(out_dir, "Marshaller.png"))
+    lit.save(os.path.join(out_dir, "Marshaller_LIT.png"))
     head = textures("Marshaller.png", "Marshaller_LIT.png")
-    obj.write(os.path.join(RESOURCES, "Marshaller.obj"), NOTE + ["Form: X-Plane 12."],
+    obj.write(os.path.join(out_dir, "Marshaller.obj"), NOTE + ["Form: X-Plane 12."],
               head + [f"GLOBAL_luminance {WAND_NITS}"])
     obj, _, _ = marshaller_object.build(xp12=False)
-    obj.write(os.path.join(RESOURCES, "Marshaller_XP11.obj"), NOTE + ["Form: X-Plane 11."], head)
+    obj.write(os.path.join(out_dir, "Marshaller_XP11.obj"), NOTE + ["Form: X-Plane 11."], head)
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1] if len(sys.argv) > 1 else RESOURCES)
