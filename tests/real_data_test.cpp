@@ -81,7 +81,8 @@ TEST_F(RealData, PacksInPriorityOrderWithAnIgnoredPack) {
     ASSERT_TRUE(AptAirport::CollectAirports(MadeRoot()));
     EXPECT_EQ(Statistics(), std::make_pair(105, 1217));
 
-    for (const char* id : {"UHWW", "ULDA", "ULLI"}) EXPECT_EQ(AptAirport::LookupAirport(id), nullptr) << id;
+    for (const char* id : {"UHWW", "ULDA", "ULLI"})
+        EXPECT_EQ(AptAirport::LookupAirport(id), nullptr) << id;
     int ignored = 0;
     for (const AptAirport* a : AirportRecords()) ignored += a->ignore;
     EXPECT_EQ(ignored, 19);
