@@ -375,7 +375,8 @@ TEST_F(StandSelection, TakesTheBestStandAheadOfTheNoseWheel) {
          0,
          0,
          "S2"},
-        {"0.6 m off its own line 117 m out, a parallel neighbour 5.3 m aside and 3.7 m nearer loses",
+        {"0.6 m off its own line 117 m out, "
+         "a parallel neighbour 5.3 m aside and 3.7 m nearer loses",
          {{"P1", 117, -0.6, 0}, {"P2", 113.3, 4.7, 0}},
          0,
          0,

@@ -135,7 +135,8 @@ TEST_F(AptParser, LastLineNeedsNoNewline) {
 
 TEST_F(AptParser, ReadsPositionAndHeadingOfAStand) {
     Parse(
-        "1 0 0 0 XAAA A\n54 1 T\n1300  25.272155 51.612446 113.4 gate heavy|jets 301 (Apron 3)\r\n");
+        "1 0 0 0 XAAA A\n54 1 T\n"
+        "1300  25.272155 51.612446 113.4 gate heavy|jets 301 (Apron 3)\r\n");
     const AptAirport* a = AptAirport::LookupAirport("XAAA");
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->stands.size(), 1u);

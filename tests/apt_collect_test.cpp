@@ -75,8 +75,8 @@ std::string ServedStands(const std::string& id) {
     return names;
 }
 
-const std::regex kStatistics(
-    R"(CollectAirports: # of airports: (\d+), # of stands: (\d+), CPU: \d+\.\d{3}s, elapsed: \d+\.\d{3}s)");
+const std::regex kStatistics(R"(CollectAirports: # of airports: (\d+), # of stands: (\d+), )"
+                             R"(CPU: \d+\.\d{3}s, elapsed: \d+\.\d{3}s)");
 
 TEST_F(Collect, ReadsPacksInPriorityOrderThenTheGlobalAirports) {
     const std::string root = std::string(ULVARON_FIXTURES_DIR) + "/collect-root/";

@@ -241,15 +241,24 @@ TEST(Obj8Evaluation, ShowAndHideFollowTheLastMatchAndTheEnclosingGroup) {
          "ANIM_begin\nANIM_hide 1 2 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n", 2.01f,
          true},
         {"a later show wins",
-         "ANIM_begin\nANIM_hide -9999 9999 Ulvaron/dgs/status\nANIM_show 3 3 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n",
+         "ANIM_begin\n"
+         "ANIM_hide -9999 9999 Ulvaron/dgs/status\n"
+         "ANIM_show 3 3 Ulvaron/dgs/status\n"
+         "# part p\nTRIS 0 3\nANIM_end\n",
          3, true},
         {"hiding twice and showing once shows",
-         "ANIM_begin\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_show 0 9 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n",
+         "ANIM_begin\n"
+         "ANIM_hide 0 9 Ulvaron/dgs/status\n"
+         "ANIM_hide 0 9 Ulvaron/dgs/status\n"
+         "ANIM_show 0 9 Ulvaron/dgs/status\n"
+         "# part p\nTRIS 0 3\nANIM_end\n",
          1, true},
         {"geometry before the hide stays",
          "ANIM_begin\n# part p\nTRIS 0 3\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_end\n", 1, true},
         {"a hidden group hides its children",
-         "ANIM_begin\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_begin\n# part p\nTRIS 0 3\nANIM_end\nANIM_end\n",
+         "ANIM_begin\n"
+         "ANIM_hide 0 9 Ulvaron/dgs/status\n"
+         "ANIM_begin\n# part p\nTRIS 0 3\nANIM_end\nANIM_end\n",
          1, false},
         {"the hide ends with its group",
          "ANIM_begin\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_end\n# part p\nTRIS 0 3\n", 1, true},

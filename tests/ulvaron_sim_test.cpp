@@ -85,10 +85,9 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     TempDir empty;
     out = RunSim("--xp-root '" + empty.path() + "' airports", status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(
-        out.find(
-            "is no X-Plane folder: it has no Global Scenery/Global Airports/Earth nav data/apt.dat"),
-        std::string::npos)
+    EXPECT_NE(out.find("is no X-Plane folder: it has no "
+                       "Global Scenery/Global Airports/Earth nav data/apt.dat"),
+              std::string::npos)
         << out;
     out = RunSim(kDemo + " sweep --airport XUDF --starts sideways", status);
     EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -81,7 +81,8 @@ bool Decode(const std::string& bytes, Image& image, std::string& error) {
             if (depth != 8 || channels == 0 || interlace != 0 || width == 0 || height == 0 ||
                 width > 16384 || height > 16384) {
                 error =
-                    "a PNG form this reader does not take (8-bit grey, RGB or RGBA, not interlaced)";
+                    "a PNG form this reader does not take "
+                    "(8-bit grey, RGB or RGBA, not interlaced)";
                 return false;
             }
         } else if (std::memcmp(type, "IDAT", 4) == 0) {

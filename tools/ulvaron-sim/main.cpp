@@ -26,8 +26,10 @@ namespace {
 const std::map<std::string, std::string> kHelp = {
     {"demo",
      "ulvaron-sim demo [--realtime] [--log]\n"
-     "  Flies one arrival at a real airport of the bundled demo simulator: landing roll, activation,\n"
-     "  taxi, docking guidance, stop, parking brake, beacon off, jetway. Shows the DGS as the pilot\n"
+     "  Flies one arrival at a real airport of the bundled demo simulator: "
+     "landing roll, activation,\n"
+     "  taxi, docking guidance, stop, parking brake, beacon off, jetway. "
+     "Shows the DGS as the pilot\n"
      "  sees it. Faster than real time unless --realtime."},
     {"start",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] start [--log]\n"
@@ -42,31 +44,45 @@ const std::map<std::string, std::string> kHelp = {
      "  jetway, water, and where type and distance came from (user, shipped, default)."},
     {"arrive",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
-     "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--starts random|aligned|turn-in]\n"
-     "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] [--frames DIR] [--log]\n"
-     "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
-     "  each change of what the DGS shows. --starts turn-in starts on a taxilane across the stand's line\n"
-     "  METRES out, OFFSET metres along it before the turn (negative: coming from the left), and turns\n"
+     "            [--from METRES] [--offset METRES] [--heading-error DEGREES] "
+     "[--starts random|aligned|turn-in]\n"
+     "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] "
+     "[--frames DIR] [--log]\n"
+     "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; "
+     "prints each state and\n"
+     "  each change of what the DGS shows. "
+     "--starts turn-in starts on a taxilane across the stand's line\n"
+     "  METRES out, OFFSET metres along it before the turn "
+     "(negative: coming from the left), and turns\n"
      "  onto the line with a 25 m radius. --select picks the stand in the control window first;\n"
-     "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows (until it guides,\n"
-     "  the pilot keeps to the stand's line for aligned and turn-in starts, else to its start track);\n"
-     "  --frames draws the DGS object into DIR at each change of what it shows; --cycle-dgs switches\n"
-     "  the stand between VDGS and marshaller once it is engaged. Then shows the airport's user stand file."},
+     "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows "
+     "(until it guides,\n"
+     "  the pilot keeps to the stand's line for aligned and turn-in starts, "
+     "else to its start track);\n"
+     "  --frames draws the DGS object into DIR at each change of what it shows; "
+     "--cycle-dgs switches\n"
+     "  the stand between VDGS and marshaller once it is engaged. "
+     "Then shows the airport's user stand file."},
     {"sweep",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
      "            [--starts random|aligned|turn-in] [--replay SEED]\n"
-     "  N pilot arrivals (--pilot) at random stands from starts of one kind: random (60 to 150 m out,\n"
+     "  N pilot arrivals (--pilot) at random stands from starts of one kind: "
+     "random (60 to 150 m out,\n"
      "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
-     "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out). Prints each arrival that failed or\n"
+     "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out). "
+     "Prints each arrival that failed or\n"
      "  whose display another stand took over (a flip), with its seed, and a summary.\n"
      "  --replay flies the one arrival of SEED again and shows it as arrive does."},
     {"soak",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
-     "  In one process, arrivals at random stands of random airports, with take-offs, airport changes,\n"
+     "  In one process, arrivals at random stands of random airports, "
+     "with take-offs, airport changes,\n"
      "  aircraft reloads, window clicks, mode switches and disable/enable cycles; checks the live\n"
-     "  instances after each cycle and the heap over the last half. Build with the asan preset for leaks."},
+     "  instances after each cycle and the heap over the last half. "
+     "Build with the asan preset for leaks."},
     {"window",
-     "ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID [--stand NAME] [--select NAME]\n"
+     "ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID "
+     "[--stand NAME] [--select NAME]\n"
      "            --png FILE\n"
      "  Draws the plugin's control window, with the stand NAME picked, into a PNG picture."},
 };
@@ -198,9 +214,9 @@ int Main(const std::vector<std::string>& args) {
     }
     if (!std::filesystem::exists(
             given / "Global Scenery" / "Global Airports" / "Earth nav data" / "apt.dat", ec)) {
-        std::cerr
-            << "ulvaron-sim: '" << xp_root
-            << "' is no X-Plane folder: it has no Global Scenery/Global Airports/Earth nav data/apt.dat\n";
+        std::cerr << "ulvaron-sim: '" << xp_root
+                  << "' is no X-Plane folder: it has no "
+                     "Global Scenery/Global Airports/Earth nav data/apt.dat\n";
         return 1;
     }
     if (!std::filesystem::exists(given / "Custom Scenery" / "scenery_packs.ini", ec))
