@@ -231,6 +231,8 @@ struct Reading {
 };
 
 TEST_F(PlaneTest, BeaconIsDebounced) {
+    // Each case's readings stay packed, a few to a line.
+    // clang-format off
     struct {
         const char* what;
         int switch_at_reset;
@@ -239,45 +241,23 @@ TEST_F(PlaneTest, BeaconIsDebounced) {
         {"on at reset", 1, {{0.0f, 1, true}}},
         {"off at reset", 0, {{0.0f, 0, false}}},
         {"non-zero switch at reset", 3, {{0.0f, 3, true}}},
-        {"turned on",
-         0,
-         {{99.0f, 0, false},
-          {100.0f, 1, false},
-          {100.2f, 1, false},
-          {100.5f, 1, false},
-          {100.6f, 1, true},
-          {150.0f, 1, true}}},
-        {"turned off",
-         1,
-         {{0.0f, 1, true},
-          {200.0f, 0, true},
-          {201.0f, 0, true},
-          {203.0f, 0, true},
-          {203.1f, 0, false},
-          {250.0f, 0, false}}},
-        {"off, then on again before the off-delay ran out",
-         1,
-         {{0.0f, 1, true},
-          {200.0f, 0, true},
-          {201.0f, 1, true},
-          {201.2f, 1, true},
-          {203.5f, 1, true},
-          {210.0f, 1, true}}},
-        {"a short on restarts the on-delay",
-         0,
-         {{100.0f, 1, false},
-          {100.3f, 0, false},
-          {100.6f, 1, false},
-          {101.0f, 1, false},
+        {"turned on", 0,
+         {{99.0f, 0, false}, {100.0f, 1, false}, {100.2f, 1, false}, {100.5f, 1, false},
+          {100.6f, 1, true}, {150.0f, 1, true}}},
+        {"turned off", 1,
+         {{0.0f, 1, true}, {200.0f, 0, true}, {201.0f, 0, true}, {203.0f, 0, true},
+          {203.1f, 0, false}, {250.0f, 0, false}}},
+        {"off, then on again before the off-delay ran out", 1,
+         {{0.0f, 1, true}, {200.0f, 0, true}, {201.0f, 1, true}, {201.2f, 1, true},
+          {203.5f, 1, true}, {210.0f, 1, true}}},
+        {"a short on restarts the on-delay", 0,
+         {{100.0f, 1, false}, {100.3f, 0, false}, {100.6f, 1, false}, {101.0f, 1, false},
           {101.2f, 1, true}}},
-        {"off-delay starts at the first reading that sees off",
-         1,
-         {{0.0f, 1, true},
-          {200.0f, 1, true},
-          {202.0f, 0, true},
-          {204.5f, 0, true},
+        {"off-delay starts at the first reading that sees off", 1,
+         {{0.0f, 1, true}, {200.0f, 1, true}, {202.0f, 0, true}, {204.5f, 0, true},
           {205.1f, 0, false}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         now = 0.0f;
