@@ -29,7 +29,8 @@ void MakeRoot() {
     fs::create_directories(root + "Custom Scenery");
     fs::create_directories(root + "Global Scenery/Global Airports/Earth nav data");
     std::ofstream(root + "Custom Scenery/scenery_packs.ini") << "SCENERY_PACK *GLOBAL_AIRPORTS*\n";
-    fs::create_symlink(fs::absolute(apt_dat), root + "Global Scenery/Global Airports/Earth nav data/apt.dat");
+    fs::create_symlink(fs::absolute(apt_dat),
+                       root + "Global Scenery/Global Airports/Earth nav data/apt.dat");
 }
 
 void BM_CollectGlobalAirports(benchmark::State& state) {
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
     } else {
         apt_dat = "global-apt.dat";
         if (!fs::exists(apt_dat)) {
-            std::string cmd = "gzip -dc '" ULVARON_SHARED_DATA_DIR "/global/apt.dat.gz' > " + apt_dat;
+            std::string cmd =
+                "gzip -dc '" ULVARON_SHARED_DATA_DIR "/global/apt.dat.gz' > " + apt_dat;
             if (std::system(cmd.c_str()) != 0) return 1;
         }
     }

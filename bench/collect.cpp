@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         std::size_t peak = heap_peak - before;
         sim::ClearLog();
         if (!ok) {
-            std::fprintf(stderr, "collect: cannot read the global airports file under %s\n", root.c_str());
+            std::fprintf(stderr, "collect: cannot read the global airports file under %s\n",
+                         root.c_str());
             return 1;
         }
         if (mode == "--all") {
@@ -88,8 +89,9 @@ int main(int argc, char** argv) {
         } else {
             std::size_t table = heap_now - before;
             int stands = CollectedStandCount();
-            std::printf("peak heap: %zu bytes, table: %zu bytes, stands: %d, bytes per stand: %.1f\n",
-                        peak, table, stands, stands ? static_cast<double>(table) / stands : 0.0);
+            std::printf(
+                "peak heap: %zu bytes, table: %zu bytes, stands: %d, bytes per stand: %.1f\n", peak,
+                table, stands, stands ? static_cast<double>(table) / stands : 0.0);
         }
         return 0;
     }
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i)
             if (const AptAirport* airport = AptAirport::LookupAirport(argv[i])) airport->dump();
     for (const std::string& line : sim::LogLines()) std::printf("%s\n", line.c_str());
-    if (!ok) std::fprintf(stderr, "collect: cannot read the global airports file under %s\n", root.c_str());
+    if (!ok)
+        std::fprintf(stderr, "collect: cannot read the global airports file under %s\n",
+                     root.c_str());
     return ok ? 0 : 1;
 }

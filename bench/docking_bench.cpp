@@ -35,7 +35,8 @@ std::string BigAirport() {
         std::snprintf(row, sizeof row, "1300 %.8f %.8f 0.0 gate heavy|jets S%03d\n", lat, lon, i);
         apt += row;
         if (i % 2 == 0) {
-            std::snprintf(row, sizeof row, "1500 %.8f %.8f 0.0 3 1 0.0 5.0 0.0\n", lat - 10 * m_lat, lon);
+            std::snprintf(row, sizeof row, "1500 %.8f %.8f 0.0 3 1 0.0 5.0 0.0\n", lat - 10 * m_lat,
+                          lon);
             apt += row;
         }
     }
@@ -93,7 +94,8 @@ void BM_FindNearestStand(benchmark::State& state) {
     sim::ClearLog();
     long before = HeapAllocations();
     for (auto _ : state) a->FindNearestStand();
-    state.counters["allocs"] = benchmark::Counter(double(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(double(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FindNearestStand)->Unit(benchmark::kMicrosecond);
 
@@ -114,7 +116,8 @@ void BM_TrackingStep(benchmark::State& state) {
         now += 0.0001f;  // the 2 s search and log line come once in 20000 steps
         benchmark::DoNotOptimize(a->StateMachine());
     }
-    state.counters["allocs"] = benchmark::Counter(double(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(double(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
     sim::ClearLog();
 }
 BENCHMARK(BM_TrackingStep)->Unit(benchmark::kMicrosecond);

@@ -19,8 +19,10 @@ namespace fuzz {
 // The scratch root, made once per process; ends with '/'.
 inline const std::string& Root() {
     static const std::string* const root = [] {
-        std::string dir = (std::filesystem::temp_directory_path() /
-                           ("ulvaron-fuzz-" + std::to_string(getpid()))).string() + "/";
+        std::string dir =
+            (std::filesystem::temp_directory_path() / ("ulvaron-fuzz-" + std::to_string(getpid())))
+                .string() +
+            "/";
         std::filesystem::create_directories(dir + "Custom Scenery");
         std::error_code ec;
         std::filesystem::remove(dir + "Log.txt", ec);

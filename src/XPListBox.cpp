@@ -60,8 +60,8 @@ struct ListBox {
         clear = Get(listbox_clear);
         insert = Get(listbox_insert_item);
         erase = Get(listbox_delete_item);
-        data = reinterpret_cast<XPListBoxData_t*>(
-            XPGetWidgetProperty(widget, listbox_data, nullptr));
+        data =
+            reinterpret_cast<XPListBoxData_t*>(XPGetWidgetProperty(widget, listbox_data, nullptr));
         visible_rows = Get(listbox_visible_rows);
         lit = Get(listbox_thumb_lit);
         min = Get(listbox_scroll_min);
@@ -294,26 +294,16 @@ int Dispatch(XPWidgetMessage message, XPWidgetID widget, std::intptr_t param1,
     ListBox box(widget);
     const auto* mouse = reinterpret_cast<const XPMouseState_t*>(param1);
     switch (message) {
-        case xpMsg_Create:
-            return box.Create();
-        case xpMsg_Destroy:
-            return box.Destroy();
-        case xpMsg_DescriptorChanged:
-            return 1;
-        case xpMsg_PropertyChanged:
-            return box.PropertyChanged();
-        case xpMsg_Draw:
-            return box.Draw();
-        case xpMsg_MouseDown:
-            return mouse ? box.MouseDown(mouse->x, mouse->y) : 0;
-        case xpMsg_MouseDrag:
-            return mouse ? box.MouseDrag(mouse->x, mouse->y) : 0;
-        case xpMsg_MouseUp:
-            return mouse ? box.MouseUp(mouse->x, mouse->y) : 0;
-        case xpMsg_MouseWheel:
-            return mouse ? box.MouseWheel(mouse->x, mouse->y, mouse->delta) : 0;
-        default:
-            return 0;
+        case xpMsg_Create: return box.Create();
+        case xpMsg_Destroy: return box.Destroy();
+        case xpMsg_DescriptorChanged: return 1;
+        case xpMsg_PropertyChanged: return box.PropertyChanged();
+        case xpMsg_Draw: return box.Draw();
+        case xpMsg_MouseDown: return mouse ? box.MouseDown(mouse->x, mouse->y) : 0;
+        case xpMsg_MouseDrag: return mouse ? box.MouseDrag(mouse->x, mouse->y) : 0;
+        case xpMsg_MouseUp: return mouse ? box.MouseUp(mouse->x, mouse->y) : 0;
+        case xpMsg_MouseWheel: return mouse ? box.MouseWheel(mouse->x, mouse->y, mouse->delta) : 0;
+        default: return 0;
     }
 }
 

@@ -143,7 +143,8 @@ void Airport::FindNearestStand() {
         const bool guiding = state_ == TRACK || state_ == GOOD || state_ == BAD || state_ == PARKED;
         float takeover_max_hdgt = kTakeoverMaxHdgt;
         if (guiding && active_stand_ >= 0) {
-            float active_off = std::abs(stands_[active_stand_].Frame(plane_x, plane_z, plane_hdgt).local_hdgt);
+            float active_off =
+                std::abs(stands_[active_stand_].Frame(plane_x, plane_z, plane_hdgt).local_hdgt);
             takeover_max_hdgt = std::min(kTakeoverMaxHdgt, active_off + kTakeoverHdgtMargin);
         }
         for (int i = 0; i < (int)stands_.size(); ++i) {

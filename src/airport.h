@@ -141,12 +141,22 @@ void LoadCfg(const std::string& path, StandCfg& cfg);
 // name a file. `keep_user_file` (if given) tells that the user's file is there but cannot be
 // read (not a regular file, not to be opened, NUL bytes, UTF-16 text), with one log line: it
 // must never be replaced.
-StandCfg ReadStandCfg(const std::string& id, bool* from_user = nullptr, bool* keep_user_file = nullptr);
+StandCfg ReadStandCfg(const std::string& id, bool* from_user = nullptr,
+                      bool* keep_user_file = nullptr);
 
 // The airport the aircraft is on. Owns its stands; at most one exists at a time.
 class Airport {
   public:
-    enum state_t : int { INACTIVE, ACTIVE, ENGAGED, TRACK, GOOD, BAD, PARKED, DONE };
+    enum state_t : int {
+        INACTIVE,
+        ACTIVE,
+        ENGAGED,
+        TRACK,
+        GOOD,
+        BAD,
+        PARKED,
+        DONE
+    };
     static const char* const state_str[];
 
     // The flight-loop intervals StateMachine returns, in the simulator's convention (positive:

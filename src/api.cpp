@@ -22,8 +22,8 @@ XPLMDataRef operation_mode_dr, on_ground_dr;  // as registered, for the unregist
 void create_api_drefs() {
     operation_mode_dr = XPLMRegisterDataAccessor(
         "Ulvaron/operation_mode", xplmType_Int, 1, api_getint, api_setint, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        Ref(kOperationMode), Ref(kOperationMode));
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Ref(kOperationMode),
+        Ref(kOperationMode));
     on_ground_dr = XPLMRegisterDataAccessor(
         "Ulvaron/on_ground", xplmType_Int, 0, api_getint, nullptr, nullptr, nullptr, nullptr,
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Ref(kOnGround), nullptr);
@@ -38,12 +38,9 @@ void destroy_api_drefs() {
 
 int api_getint(void* refcon) {
     switch (Which(refcon)) {
-        case kOperationMode:
-            return operation_mode;
-        case kOnGround:
-            return on_ground;
-        default:
-            return 0;
+        case kOperationMode: return operation_mode;
+        case kOnGround: return on_ground;
+        default: return 0;
     }
 }
 

@@ -89,7 +89,8 @@ class CabIndex {
             for (std::int64_t band = Band(lat_lo); band <= Band(lat_hi) && !found; ++band)
                 ForArcs(RA(stand.lon), lon_half, [&](double lon_lo, double lon_hi) {
                     auto it = std::lower_bound(cabs_.begin(), cabs_.end(), Cab{band, lon_lo, 0});
-                    for (; !found && it != cabs_.end() && it->band == band && it->lon <= lon_hi; ++it)
+                    for (; !found && it != cabs_.end() && it->band == band && it->lon <= lon_hi;
+                         ++it)
                         found = near(jetways[it->jetway]);
                 });
         });
@@ -156,8 +157,7 @@ class AptDatParser {
                 case '0':
                     if (line.starts_with("1054 ")) current_->has_tower = true;
                     return;
-                default:
-                    return;
+                default: return;
             }
         } else if (current_ && line.starts_with("54 ")) {
             current_->has_tower = true;
@@ -193,7 +193,8 @@ class AptDatParser {
         bool scanned = scan.SkipInt() && scan.SkipInt() && scan.SkipInt() && scan.SkipInt();
         std::size_t pos = scanned ? scan.OffsetAfterSpace() : line.size();
         if (pos >= line.size()) {
-            if (bad_ids_.Admit()) LogMsg("could not locate airport id '%s'", std::string(line).c_str());
+            if (bad_ids_.Admit())
+                LogMsg("could not locate airport id '%s'", std::string(line).c_str());
             return;
         }
         std::string_view id = line.substr(pos);

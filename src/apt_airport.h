@@ -32,7 +32,7 @@ class AptAirport {
   public:
     std::string id;
     bool has_tower = false;
-    bool ignore = false;  // from a pack whose airports the plugin must not serve
+    bool ignore = false;           // from a pack whose airports the plugin must not serve
     std::vector<AptStand> stands;  // sorted by name; the position is the stand's index
 
     explicit AptAirport(std::string airport_id) : id(std::move(airport_id)) {}

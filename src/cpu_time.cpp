@@ -14,7 +14,9 @@ double ProcessCpuSeconds() {
     if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) return 0.0;
     // FILETIME counts 100 ns ticks.
     auto seconds = [](const FILETIME& t) {
-        return static_cast<double>(static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime) * 1e-7;
+        return static_cast<double>(static_cast<ULONGLONG>(t.dwHighDateTime) << 32 |
+                                   t.dwLowDateTime) *
+               1e-7;
     };
     return seconds(kernel) + seconds(user);
 }

@@ -69,11 +69,15 @@ Real StrToReal(const char* text, LocaleHandle c_locale) {
     // hair of halfway between two floats can come out one step off.
     return static_cast<Real>(_strtod_l(text, nullptr, c_locale));
 #elif defined(_WIN32)
-    if constexpr (std::is_same_v<Real, float>) return _strtof_l(text, nullptr, c_locale);
-    else return _strtod_l(text, nullptr, c_locale);
+    if constexpr (std::is_same_v<Real, float>)
+        return _strtof_l(text, nullptr, c_locale);
+    else
+        return _strtod_l(text, nullptr, c_locale);
 #else
-    if constexpr (std::is_same_v<Real, float>) return strtof_l(text, nullptr, c_locale);
-    else return strtod_l(text, nullptr, c_locale);
+    if constexpr (std::is_same_v<Real, float>)
+        return strtof_l(text, nullptr, c_locale);
+    else
+        return strtod_l(text, nullptr, c_locale);
 #endif
 }
 
@@ -120,8 +124,8 @@ std::from_chars_result InfOrNan(const char* p, const char* end, bool negative, R
         p += 3;
         if (p < end && *p == '(') {
             const char* q = p + 1;
-            while (q < end && (IsDigit(*q) || (*q >= 'a' && *q <= 'z') || (*q >= 'A' && *q <= 'Z') ||
-                               *q == '_'))
+            while (q < end && (IsDigit(*q) || (*q >= 'a' && *q <= 'z') ||
+                               (*q >= 'A' && *q <= 'Z') || *q == '_'))
                 ++q;
             if (q < end && *q == ')') p = q + 1;
         }
@@ -131,7 +135,8 @@ std::from_chars_result InfOrNan(const char* p, const char* end, bool negative, R
     }
     if (SpellsAt(p, end, "inf")) {
         p += SpellsAt(p, end, "infinity") ? 8 : 3;
-        out = negative ? -std::numeric_limits<Real>::infinity() : std::numeric_limits<Real>::infinity();
+        out = negative ? -std::numeric_limits<Real>::infinity()
+                       : std::numeric_limits<Real>::infinity();
         return {p, std::errc{}};
     }
     return {nullptr, std::errc::invalid_argument};

@@ -38,7 +38,8 @@ std::FILE* CreateNewFile(const std::string& utf8) {
 std::string RandomSuffix() {
     static std::mt19937_64 engine([] {
         std::random_device device;
-        auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        auto now =
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ now;
     }());
     char text[9];
@@ -163,10 +164,12 @@ bool LineReader::Refill() {
         return false;
     }
     end_ += static_cast<std::size_t>(got);
-    std::memset(buf_.get() + end_, 0, kChunk);  // the scan looks at a whole chunk, never a stale byte
+    std::memset(buf_.get() + end_, 0,
+                kChunk);  // the scan looks at a whole chunk, never a stale byte
     if (at_start_) {
         at_start_ = false;
-        if (end_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0) line_begin_ = scanned_ = 3;
+        if (end_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0)
+            line_begin_ = scanned_ = 3;
     }
     return true;
 }

@@ -43,7 +43,8 @@ inline std::uint64_t PortableNewlineMask(const char* block) {
         std::memcpy(&bytes, is_newline + i, 8);
         return (bytes * 0x0102040810204080u >> 56) << i;
     };
-    return eight(0) | eight(8) | eight(16) | eight(24) | eight(32) | eight(40) | eight(48) | eight(56);
+    return eight(0) | eight(8) | eight(16) | eight(24) | eight(32) | eight(40) | eight(48) |
+           eight(56);
 }
 
 // The same; on x86-64 each sixteen bytes' compare gives its sixteen bits in one more
@@ -53,7 +54,8 @@ inline std::uint64_t NewlineMask(const char* block) {
     const __m128i newline = _mm_set1_epi8('\n');
     auto sixteen = [&](std::size_t at) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at));
-        return std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)))) << at;
+        return std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline))))
+               << at;
     };
     return sixteen(0) | sixteen(16) | sixteen(32) | sixteen(48);
 #else

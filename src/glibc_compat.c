@@ -13,24 +13,28 @@
 
 /* __wrap_name calls name@version, declared here as name_old. */
 #define ULVARON_OLD_SYMBOL(ret, name, params, args, version) \
-    ret name##_old params;                                     \
-    __asm__(".symver " #name "_old," #name "@" version);       \
-    ret __wrap_##name params;                                  \
+    ret name##_old params;                                   \
+    __asm__(".symver " #name "_old," #name "@" version);     \
+    ret __wrap_##name params;                                \
     ret __wrap_##name params { return name##_old args; }
 
-ULVARON_OLD_SYMBOL(int, pthread_once, (pthread_once_t * once, void (*init)(void)), (once, init), "GLIBC_2.2.5")
-ULVARON_OLD_SYMBOL(int, pthread_key_create, (pthread_key_t * key, void (*destructor)(void*)), (key, destructor),
+ULVARON_OLD_SYMBOL(int, pthread_once, (pthread_once_t * once, void (*init)(void)), (once, init),
                    "GLIBC_2.2.5")
+ULVARON_OLD_SYMBOL(int, pthread_key_create, (pthread_key_t * key, void (*destructor)(void*)),
+                   (key, destructor), "GLIBC_2.2.5")
 ULVARON_OLD_SYMBOL(int, pthread_key_delete, (pthread_key_t key), (key), "GLIBC_2.2.5")
 ULVARON_OLD_SYMBOL(void*, pthread_getspecific, (pthread_key_t key), (key), "GLIBC_2.2.5")
-ULVARON_OLD_SYMBOL(int, pthread_setspecific, (pthread_key_t key, const void* value), (key, value), "GLIBC_2.2.5")
+ULVARON_OLD_SYMBOL(int, pthread_setspecific, (pthread_key_t key, const void* value), (key, value),
+                   "GLIBC_2.2.5")
 ULVARON_OLD_SYMBOL(int, pthread_rwlock_rdlock, (pthread_rwlock_t * lock), (lock), "GLIBC_2.2.5")
 ULVARON_OLD_SYMBOL(int, pthread_rwlock_wrlock, (pthread_rwlock_t * lock), (lock), "GLIBC_2.2.5")
 ULVARON_OLD_SYMBOL(int, pthread_rwlock_unlock, (pthread_rwlock_t * lock), (lock), "GLIBC_2.2.5")
 
 /* Before 2.33, stat, lstat and fstat64 were inline calls of these, with the structure's
  * version first (1 on x86_64). */
-enum { kStatVersion = 1 };
+enum {
+    kStatVersion = 1
+};
 int __xstat_old(int version, const char* path, struct stat* buf);
 int __lxstat_old(int version, const char* path, struct stat* buf);
 int __fxstat64_old(int version, int fd, struct stat64* buf);
@@ -42,7 +46,9 @@ int __wrap_stat(const char* path, struct stat* buf);
 int __wrap_lstat(const char* path, struct stat* buf);
 int __wrap_fstat64(int fd, struct stat64* buf);
 int __wrap_stat(const char* path, struct stat* buf) { return __xstat_old(kStatVersion, path, buf); }
-int __wrap_lstat(const char* path, struct stat* buf) { return __lxstat_old(kStatVersion, path, buf); }
+int __wrap_lstat(const char* path, struct stat* buf) {
+    return __lxstat_old(kStatVersion, path, buf);
+}
 int __wrap_fstat64(int fd, struct stat64* buf) { return __fxstat64_old(kStatVersion, fd, buf); }
 
 /* std::random_device calls it (the stand file's temporary names); like glibc's own, it

@@ -4,7 +4,8 @@
 #include <string>
 
 #if defined(__GNUC__) || defined(__clang__)
-#define ULVARON_PRINTF_FORMAT(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
+#define ULVARON_PRINTF_FORMAT(fmt_index, first_arg) \
+    __attribute__((format(printf, fmt_index, first_arg)))
 #else
 #define ULVARON_PRINTF_FORMAT(fmt_index, first_arg)
 #endif

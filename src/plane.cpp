@@ -76,9 +76,10 @@ void Plane::PlaneLoadedCb() {
     use_engine_running = FindIcaoInFile(icao, base_dir + "acf_use_engine_running.txt");
     dont_connect_jetway = FindIcaoInFile(icao, base_dir + "acf_dont_connect_jetway.txt");
 
-    LogMsg("plane loaded: %s, plane_cg_z: %1.2f, nw_z: %1.2f, mw_z: %1.2f, pe_y_0_valid: %d, "
-           "pe_y_0: %0.2f, is_helicopter: %d",
-           icao.c_str(), plane_cg_z, nw_z, mw_z, pe_y_0_valid, pe_y_0, is_helicopter);
+    LogMsg(
+        "plane loaded: %s, plane_cg_z: %1.2f, nw_z: %1.2f, mw_z: %1.2f, pe_y_0_valid: %d, "
+        "pe_y_0: %0.2f, is_helicopter: %d",
+        icao.c_str(), plane_cg_z, nw_z, mw_z, pe_y_0_valid, pe_y_0, is_helicopter);
 }
 
 void Plane::ResetBeacon() {

@@ -95,8 +95,8 @@ Stand::Stand(const AptStand& as, float elevation, int dgs_type, float dgs_dist) 
     drawinfo_.structSize = sizeof(XPLMDrawInfo_t);
     drawinfo_.heading = as.hdgt;
     SetDgsType(dgs_type);
-    LogMsg("Stand '%s', is_wet: %d, type: %d, dgs_dist: %0.1f constructed", name().c_str(),
-           is_wet_, dgs_type_, dgs_dist_);
+    LogMsg("Stand '%s', is_wet: %d, type: %d, dgs_dist: %0.1f constructed", name().c_str(), is_wet_,
+           dgs_type_, dgs_dist_);
 }
 
 Stand::Stand(Stand&& other) noexcept
@@ -126,7 +126,8 @@ StandFrame Stand::Frame(float plane_x, float plane_z, float plane_hdgt) const {
 }
 
 void Stand::SetDgsType(int new_type) {
-    LogMsg("Stand::SetDgsType: Stand '%s', type: %d, new_type: %d", name().c_str(), dgs_type_, new_type);
+    LogMsg("Stand::SetDgsType: Stand '%s', type: %d, new_type: %d", name().c_str(), dgs_type_,
+           new_type);
     int target = new_type;
     if (new_type == kAutomatic) target = as_->has_jw ? kVDGS : kMarshaller;
     if (target == dgs_type_) return;

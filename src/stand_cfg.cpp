@@ -32,8 +32,8 @@ bool IsWindowsDeviceName(std::string_view id) {
 bool IsSafeFileStem(const std::string& id) {
     if (id.empty() || id == "." || id == ".." || IsWindowsDeviceName(id)) return false;
     for (unsigned char c : id)
-        if (c < 0x20 || c == 0x7f || std::string_view("/\\<>:\"|?*").find(static_cast<char>(c)) !=
-                                          std::string_view::npos)
+        if (c < 0x20 || c == 0x7f ||
+            std::string_view("/\\<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
             return false;
     return true;
 }
@@ -67,7 +67,8 @@ CfgFile ReadCfgFile(const std::string& path, StandCfg& cfg, bool logged) {
             break;
         }
         first = false;
-        if (!result.unusable && line.find('\0') != std::string_view::npos) result.unusable = "holds NUL bytes";
+        if (!result.unusable && line.find('\0') != std::string_view::npos)
+            result.unusable = "holds NUL bytes";
         if (line.empty() || line[0] == '#') continue;
         if (line.back() == '\r') line.remove_suffix(1);
 
@@ -132,7 +133,8 @@ StandCfg ReadStandCfg(const std::string& id, bool* from_user, bool* keep_user_fi
     if (from_user) *from_user = false;
     if (keep_user_file) *keep_user_file = false;
     if (!IsSafeFileStem(id)) {
-        LogMsg("airport id '%s' can't name a file: no stand configuration is read or written", id.c_str());
+        LogMsg("airport id '%s' can't name a file: no stand configuration is read or written",
+               id.c_str());
         return cfg;
     }
     const std::string user_file = user_cfg_dir + CfgFileName(id);
@@ -171,8 +173,9 @@ void Airport::FlushUserCfg() {
         lines[stand.name()] = head + stand.name() + "\n";
     }
     for (const auto& [name, line] : old.lines) lines.try_emplace(name, line + "\n");
-    std::string text = "# type, dgs_dist, stand_name\n"
-                       "# type = M or V, dgs_dist = dist from parking pos in m\n";
+    std::string text =
+        "# type, dgs_dist, stand_name\n"
+        "# type = M or V, dgs_dist = dist from parking pos in m\n";
     for (const auto& entry : lines) text += entry.second;
 
     // Written into a new file beside the old one and renamed over it only when complete, so a

@@ -195,12 +195,12 @@ float Airport::StateMachine() {
             }
             break;
 
-        default:
-            return kStepInterval;
+        default: return kStepInterval;
     }
 
     if (new_state != state_) {
-        LogMsg("state transition %s -> %s, beacon: %d", state_str[state_], state_str[new_state], beacon);
+        LogMsg("state transition %s -> %s, beacon: %d", state_str[state_], state_str[new_state],
+               beacon);
         state_ = new_state;
         state_ts_ = now;
         return kNextFrame;
@@ -214,9 +214,10 @@ float Airport::StateMachine() {
             azimuth = std::clamp(azimuth, -kSteerMaxAzimuth, kSteerMaxAzimuth);
             const float d_hdgt = -kSteerGain * azimuth - local_hdgt;
             if (now > status_ts_ + kLogPeriod)
-                LogMsg("azimuth: %0.1f, mw: (%0.1f, %0.1f), nw: (%0.1f, %0.1f), ref: (%0.1f, %0.1f), "
-                       "x: %0.1f, local_hdgt: %0.1f, d_hdgt: %0.1f",
-                       azimuth, mw_x, mw_dist, nw_x, nw_dist, ref_x, ref_dist, x, local_hdgt, d_hdgt);
+                LogMsg(
+                    "azimuth: %0.1f, mw: (%0.1f, %0.1f), nw: (%0.1f, %0.1f), ref: (%0.1f, %0.1f), "
+                    "x: %0.1f, local_hdgt: %0.1f, d_hdgt: %0.1f",
+                    azimuth, mw_x, mw_dist, nw_x, nw_dist, ref_x, ref_dist, x, local_hdgt, d_hdgt);
             if (d_hdgt < -kSteerDeadBand)
                 lr_ = DgsLr::kLeft;
             else if (d_hdgt > kSteerDeadBand)
@@ -251,9 +252,10 @@ float Airport::StateMachine() {
         distance_ = std::clamp(distance_, kMinShownDistance, kMaxShownDistance);
     }
     if (now > status_ts_ + kLogPeriod) {
-        LogMsg("stand: %s, state: %s, status: %d, track: %d, lr: %d, distance: %0.2f, azimuth: %0.1f",
-               stand.name().c_str(), state_str[state_], static_cast<int>(status_),
-               static_cast<int>(track_), static_cast<int>(lr_), distance_, azimuth);
+        LogMsg(
+            "stand: %s, state: %s, status: %d, track: %d, lr: %d, distance: %0.2f, azimuth: %0.1f",
+            stand.name().c_str(), state_str[state_], static_cast<int>(status_),
+            static_cast<int>(track_), static_cast<int>(lr_), distance_, azimuth);
         status_ts_ = now;
     }
 

@@ -10,9 +10,9 @@
 #include "XPLMPlugin.h"
 #include "XPLMProcessing.h"
 #include "airport.h"
-#include "file_io.h"
 #include "api.h"
 #include "apt_airport.h"
+#include "file_io.h"
 #include "guard.h"
 #include "log_msg.h"
 #include "plane.h"
@@ -31,16 +31,23 @@ XPLMProbeRef probe_ref;
 XPLMObjectRef dgs_obj[2];
 
 const char* dgs_dlist_dr[kDgsValueCount + 1] = {
-    "Ulvaron/dgs/status",  "Ulvaron/dgs/lr",     "Ulvaron/dgs/track",
-    "Ulvaron/dgs/azimuth", "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0",
-    "Ulvaron/dgs/icao_1",  "Ulvaron/dgs/icao_2", "Ulvaron/dgs/icao_3",
-    "Ulvaron/dgs/vdgs_brightness", nullptr,
+    "Ulvaron/dgs/status",
+    "Ulvaron/dgs/lr",
+    "Ulvaron/dgs/track",
+    "Ulvaron/dgs/azimuth",
+    "Ulvaron/dgs/distance",
+    "Ulvaron/dgs/icao_0",
+    "Ulvaron/dgs/icao_1",
+    "Ulvaron/dgs/icao_2",
+    "Ulvaron/dgs/icao_3",
+    "Ulvaron/dgs/vdgs_brightness",
+    nullptr,
 };
 
 XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml_dr, plane_lat_dr,
-    plane_lon_dr, plane_elevation_dr, plane_true_psi_dr, parkbrake_dr, beacon_dr,
-    eng_running_dr, acf_icao_dr, acf_cg_y_dr, acf_cg_z_dr, gear_z_dr, is_helicopter_dr,
-    y_agl_dr, total_running_time_sec_dr, percent_lights_dr, sin_wave_dr, vr_enabled_dr;
+    plane_lon_dr, plane_elevation_dr, plane_true_psi_dr, parkbrake_dr, beacon_dr, eng_running_dr,
+    acf_icao_dr, acf_cg_y_dr, acf_cg_z_dr, gear_z_dr, is_helicopter_dr, y_agl_dr,
+    total_running_time_sec_dr, percent_lights_dr, sin_wave_dr, vr_enabled_dr;
 
 XPLMCommandRef cycle_dgs_cmdr, move_dgs_closer_cmdr, activate_cmdr, toggle_ui_cmdr,
     toggle_jetway_cmdr;
@@ -85,7 +92,8 @@ std::string plugin_folder(const std::string& plugin_file) {
     std::size_t file_start = plugin_file.find_last_of(kSeparators);
     if (file_start == std::string::npos || file_start == 0) return {};
     std::size_t platform_start = plugin_file.find_last_of(kSeparators, file_start - 1);
-    if (platform_start == std::string::npos || platform_start == 0 || platform_start + 1 == file_start)
+    if (platform_start == std::string::npos || platform_start == 0 ||
+        platform_start + 1 == file_start)
         return {};
     return plugin_file.substr(0, platform_start + 1);
 }
@@ -149,8 +157,10 @@ struct CommandEntry {
 // In the order the commands are created; the menu lists them in its own order below.
 const CommandEntry kCommands[] = {
     {&cycle_dgs_cmdr, "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS", "Cycle DGS"},
-    {&move_dgs_closer_cmdr, "Ulvaron/move_dgs_closer", "Move DGS closer by 2m", "Move DGS closer by 2m"},
-    {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands", "Manually activate"},
+    {&move_dgs_closer_cmdr, "Ulvaron/move_dgs_closer", "Move DGS closer by 2m",
+     "Move DGS closer by 2m"},
+    {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands",
+     "Manually activate"},
     {&toggle_ui_cmdr, "Ulvaron/toggle_ui", "Open UI", "Toggle UI"},
 };
 const int kMenuOrder[] = {2, 0, 1, 3};
@@ -171,12 +181,14 @@ void CreateCommandsAndMenu() {
     XPLMMenuID plugins = XPLMFindPluginsMenu();
     plugin_menu_item = XPLMAppendMenuItem(plugins, "Ulvaron", nullptr, 0);
     plugin_menu = XPLMCreateMenu("Ulvaron", plugins, plugin_menu_item, MenuCb, nullptr);
-    for (int i : kMenuOrder) XPLMAppendMenuItem(plugin_menu, kCommands[i].menu_item, kCommands[i].handle, 0);
+    for (int i : kMenuOrder)
+        XPLMAppendMenuItem(plugin_menu, kCommands[i].menu_item, kCommands[i].handle, 0);
 }
 
 void RemoveCommandsAndMenu() {
     if (command_handlers_registered)
-        for (const CommandEntry& c : kCommands) XPLMUnregisterCommandHandler(*c.handle, CmdCb, 0, nullptr);
+        for (const CommandEntry& c : kCommands)
+            XPLMUnregisterCommandHandler(*c.handle, CmdCb, 0, nullptr);
     command_handlers_registered = false;
     if (plugin_menu) XPLMDestroyMenu(plugin_menu);
     if (plugin_menu_item >= 0) XPLMRemoveMenuItem(XPLMFindPluginsMenu(), plugin_menu_item);
@@ -186,9 +198,9 @@ void RemoveCommandsAndMenu() {
 
 void RegisterDgsDatarefs() {
     for (int i = 0; dgs_dlist_dr[i]; ++i)
-        dgs_drefs[i] = XPLMRegisterDataAccessor(dgs_dlist_dr[i], xplmType_Float, 0, nullptr, nullptr,
-                                                getdgsfloat, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        dgs_drefs[i] = XPLMRegisterDataAccessor(
+            dgs_dlist_dr[i], xplmType_Float, 0, nullptr, nullptr, getdgsfloat, nullptr, nullptr,
+            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void UnregisterDgsDatarefs() {
@@ -255,11 +267,13 @@ void Activate() {
         return;
     }
     char id[256] = {};
-    XPLMGetNavAidInfo(ref, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, id, nullptr, nullptr);
+    XPLMGetNavAidInfo(ref, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, id, nullptr,
+                      nullptr);
     LogMsg("now on airport: %s", id);
 
     if (!arpt || arpt->name() != id) {
-        std::unique_ptr<Airport> loaded = Airport::LoadAirport(id);  // built before the old one goes
+        std::unique_ptr<Airport> loaded =
+            Airport::LoadAirport(id);  // built before the old one goes
         std::swap(arpt, loaded);
     }
     if (!arpt) return;

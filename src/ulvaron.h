@@ -21,10 +21,10 @@ extern std::string user_cfg_dir;  // xp_dir + "Output/Ulvaron/": the user's stan
 class Airport;
 extern std::unique_ptr<Airport> arpt;  // the airport the aircraft is on, or null
 
-extern float now;             // simulator running time, read at the start of each flight loop
-extern int on_ground;         // 0 or 1, the ground state as the plugin sees it
-extern int operation_mode;    // kAutomaticMode or kManualMode ("Ulvaron/operation_mode")
-extern bool error_disabled;   // set for good once the flight loop has failed
+extern float now;            // simulator running time, read at the start of each flight loop
+extern int on_ground;        // 0 or 1, the ground state as the plugin sees it
+extern int operation_mode;   // kAutomaticMode or kManualMode ("Ulvaron/operation_mode")
+extern bool error_disabled;  // set for good once the flight loop has failed
 extern const char* const opmode_str[2];
 // The values of operation_mode: on landing the plugin activates by itself, or only when asked.
 constexpr int kAutomaticMode = 0;
@@ -40,11 +40,10 @@ extern XPLMObjectRef dgs_obj[2];  // [0] the marshaller object, [1] the VDGS obj
 constexpr int kDgsValueCount = 10;
 extern const char* dgs_dlist_dr[kDgsValueCount + 1];
 
-extern XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml_dr,
-    plane_lat_dr, plane_lon_dr, plane_elevation_dr, plane_true_psi_dr, parkbrake_dr,
-    beacon_dr, eng_running_dr, acf_icao_dr, acf_cg_y_dr, acf_cg_z_dr, gear_z_dr,
-    is_helicopter_dr, y_agl_dr, total_running_time_sec_dr, percent_lights_dr, sin_wave_dr,
-    vr_enabled_dr;
+extern XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml_dr, plane_lat_dr,
+    plane_lon_dr, plane_elevation_dr, plane_true_psi_dr, parkbrake_dr, beacon_dr, eng_running_dr,
+    acf_icao_dr, acf_cg_y_dr, acf_cg_z_dr, gear_z_dr, is_helicopter_dr, y_agl_dr,
+    total_running_time_sec_dr, percent_lights_dr, sin_wave_dr, vr_enabled_dr;
 
 extern XPLMCommandRef cycle_dgs_cmdr, move_dgs_closer_cmdr, activate_cmdr, toggle_ui_cmdr,
     toggle_jetway_cmdr;
@@ -79,8 +78,8 @@ void Activate();
 // passed since the last, activates on landing in kAutomaticMode and drops the airport on take-off,
 // then runs a docking step while the airport is above INACTIVE. Returns the next interval: the
 // step's, else Airport::kIdleInterval; Airport::kStopCalling once error_disabled is set.
-float FlightLoopCb(float elapsed_since_last_call, float elapsed_since_last_flight_loop,
-                   int counter, void* refcon);
+float FlightLoopCb(float elapsed_since_last_call, float elapsed_since_last_flight_loop, int counter,
+                   void* refcon);
 // The handler of the four Ulvaron commands, run after the simulator's own: acts at the begin
 // phase only, nothing once error_disabled is set; returns 0, so no further handler sees them.
 int CmdCb(XPLMCommandRef command, XPLMCommandPhase phase, void* refcon);

@@ -22,7 +22,7 @@ namespace {
 
 struct WidgetCtx {
     XPWidgetID widget = nullptr;
-    int in_vr = 0;         // the window was last shown in VR placement
+    int in_vr = 0;          // the window was last shown in VR placement
     int left = 0, top = 0;  // its place while hidden
     int width = 250, height = 450;
 };
@@ -65,9 +65,11 @@ void ShowStandControls(bool show) {
 
 std::string AirportOrUnknown() { return ui_arpt_icao.empty() ? "unknown" : ui_arpt_icao; }
 
-XPWidgetID Child(int left, int top, int right, int bottom, const char* descriptor, XPWidgetClass cls) {
+XPWidgetID Child(int left, int top, int right, int bottom, const char* descriptor,
+                 XPWidgetClass cls) {
     const int l = ui_widget_ctx.left, t = ui_widget_ctx.top;
-    return XPCreateWidget(l + left, t - top, l + right, t - bottom, 1, descriptor, 0, ui_widget, cls);
+    return XPCreateWidget(l + left, t - top, l + right, t - bottom, 1, descriptor, 0, ui_widget,
+                          cls);
 }
 
 XPWidgetID PushButton(int left, int top, int right, int bottom, const char* descriptor) {
@@ -93,8 +95,8 @@ void CreateWindow() {
     ui_widget_ctx.top = top - 100;
     const int l = ui_widget_ctx.left, t = ui_widget_ctx.top;
 
-    ui_widget = XPCreateWidget(l, t, l + ui_widget_ctx.width, t - ui_widget_ctx.height, 0, "Ulvaron v3.0.0", 1,
-                               nullptr, xpWidgetClass_MainWindow);
+    ui_widget = XPCreateWidget(l, t, l + ui_widget_ctx.width, t - ui_widget_ctx.height, 0,
+                               "Ulvaron v3.0.0", 1, nullptr, xpWidgetClass_MainWindow);
     ui_widget_ctx.widget = ui_widget;
     XPSetWidgetProperty(ui_widget, xpProperty_MainWindowHasCloseBoxes, 1);
     XPAddWidgetCallback(ui_widget, WidgetCb);
@@ -111,7 +113,8 @@ void CreateWindow() {
 }
 
 void SetWindowGeometry() {
-    XPSetWidgetGeometry(ui_widget, ui_widget_ctx.left, ui_widget_ctx.top, ui_widget_ctx.left + ui_widget_ctx.width,
+    XPSetWidgetGeometry(ui_widget, ui_widget_ctx.left, ui_widget_ctx.top,
+                        ui_widget_ctx.left + ui_widget_ctx.width,
                         ui_widget_ctx.top - ui_widget_ctx.height);
 }
 
@@ -129,8 +132,8 @@ void PlaceAndShow() {
     if (s_left >= c.left) c.left = 20;
     if (c.top - c.height <= s_bottom) c.top = s_top - c.height - 50;
     if (c.top < c.height) c.top = s_top / 2;
-    LogMsg("ShowWidget: s: (%d, %d) -> (%d, %d), w: (%d, %d) -> (%d,%d)", s_left, s_bottom, s_right, s_top, c.left,
-           c.top, c.left + c.width, c.top - c.height);
+    LogMsg("ShowWidget: s: (%d, %d) -> (%d, %d), w: (%d, %d) -> (%d,%d)", s_left, s_bottom, s_right,
+           s_top, c.left, c.top, c.left + c.width, c.top - c.height);
     SetWindowGeometry();
     XPShowWidget(ui_widget);
 }
@@ -161,7 +164,8 @@ void OnStandPicked(int current_item) {
         int type = arpt->GetDgsType();
         XPSetWidgetProperty(marshaller_btn, xpProperty_ButtonState, 0);
         XPSetWidgetProperty(vdgs_btn, xpProperty_ButtonState, 0);
-        XPSetWidgetProperty(type != kMarshaller ? vdgs_btn : marshaller_btn, xpProperty_ButtonState, 1);
+        XPSetWidgetProperty(type != kMarshaller ? vdgs_btn : marshaller_btn, xpProperty_ButtonState,
+                            1);
     }
 }
 
@@ -208,7 +212,8 @@ int WidgetCb(XPWidgetMessage message, XPWidgetID widget, intptr_t, intptr_t) {
             return 1;
         }
         if (message == listbox_item_selected_msg) {
-            OnStandPicked(static_cast<int>(XPGetWidgetProperty(list_box, listbox_current_item, nullptr)));
+            OnStandPicked(
+                static_cast<int>(XPGetWidgetProperty(list_box, listbox_current_item, nullptr)));
             return 1;
         }
         return 0;

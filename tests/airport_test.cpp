@@ -159,7 +159,10 @@ TEST_F(AirportTest, MoveCloserStepsDownAndWrapsToTheFarEnd) {
         float start;
         std::vector<float> sequence;
     } cases[] = {
-        {kVDGS, 25.0f, {22.5f, 20.25f, 18.23f, 16.40f, 14.76f, 13.29f, 11.96f, 10.76f, 9.69f, 8.69f, 30.0f, 27.0f, 24.3f}},
+        {kVDGS,
+         25.0f,
+         {22.5f, 20.25f, 18.23f, 16.40f, 14.76f, 13.29f, 11.96f, 10.76f, 9.69f, 8.69f, 30.0f, 27.0f,
+          24.3f}},
         {kVDGS, 9.0f, {8.0f, 30.0f}},
         {kMarshaller, 25.0f, {22.5f, 20.25f}},
     };
@@ -187,7 +190,8 @@ TEST_F(AirportTest, MarshallerStandsWithinSightOfThePilot) {
         {1.5f, 8.0f, "setting Marshaller PE distance, pe_agl: 1.50, dist: 8.0"},
         {3.0f, 12.9f, "setting Marshaller PE distance, pe_agl: 3.00, dist: 12.9"},
         {5.0f, 21.5f, "setting Marshaller PE distance, pe_agl: 5.00, dist: 21.5"},
-        {7.0f, 25.0f, "setting Marshaller PE distance, pe_agl: 7.00, dist: 30.0"},  // capped by its 25 m
+        {7.0f, 25.0f,
+         "setting Marshaller PE distance, pe_agl: 7.00, dist: 30.0"},  // capped by its 25 m
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pe_agl);
@@ -199,7 +203,8 @@ TEST_F(AirportTest, MarshallerStandsWithinSightOfThePilot) {
         sim::SetFloat("sim/flightmodel/position/local_y", 102.0f);
         auto a = Load();
         EXPECT_NEAR(a->stand(1).dgs_dist(), c.dist, 0.01);
-        EXPECT_EQ(T::marshaller_max_dist(a->stand(1)), 25.0f);  // the configured distance stays on record
+        EXPECT_EQ(T::marshaller_max_dist(a->stand(1)),
+                  25.0f);  // the configured distance stays on record
         std::vector<std::string> log = TakeLog();
         EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 1);
     }
@@ -296,7 +301,8 @@ TEST_F(AirportTest, ResetStateDarkensTheServedStandAndDropsTheMarshaller) {
     EXPECT_EQ(a->state(), Airport::ACTIVE);
     EXPECT_EQ(T::active_stand(*a), -1);
     EXPECT_EQ(marshaller, nullptr);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"setting state to ACTIVE", "update_ui: widget is not visible"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"setting state to ACTIVE",
+                                                   "update_ui: widget is not visible"}));
     EXPECT_EQ(T::selected_stand(*a), 0);
 
     a->ResetState(Airport::INACTIVE);
@@ -327,8 +333,9 @@ class StandSelection : public AirportTest {
         std::string apt = "1 0 0 0 XSEL S\n54 1 T\n";
         for (const At& s : stands) {
             char row[160];
-            std::snprintf(row, sizeof row, "1300 %.9f %.9f %.2f gate jets %s\n", kLat + s.north / 111120.0,
-                          kLon + s.east / (111120.0 * std::cos(kLat * 0.017453292)), s.hdgt, s.name);
+            std::snprintf(
+                row, sizeof row, "1300 %.9f %.9f %.2f gate jets %s\n", kLat + s.north / 111120.0,
+                kLon + s.east / (111120.0 * std::cos(kLat * 0.017453292)), s.hdgt, s.name);
             apt += row;
         }
         Airports(apt);
@@ -363,18 +370,40 @@ TEST_F(StandSelection, TakesTheBestStandAheadOfTheNoseWheel) {
         {"well right of the line, the stop far to the left", one, 30, 40, 40, "-"},
         {"well left of the line, the stop far to the right", one, -30, 40, -40, "-"},
         {"20 m ahead and 5 m aside loses to 25 m straight ahead",
-         {{"S1", 20, 5, 0}, {"S2", 25, 0, 0}}, 0, 0, 0, "S2"},
-        {"0.6 m off its own line 117 m out, a parallel neighbour 5.3 m aside and 3.7 m nearer loses",
-         {{"P1", 117, -0.6, 0}, {"P2", 113.3, 4.7, 0}}, 0, 0, 0, "P1"},
+         {{"S1", 20, 5, 0}, {"S2", 25, 0, 0}},
+         0,
+         0,
+         0,
+         "S2"},
+        {"0.6 m off its own line 117 m out, "
+         "a parallel neighbour 5.3 m aside and 3.7 m nearer loses",
+         {{"P1", 117, -0.6, 0}, {"P2", 113.3, 4.7, 0}},
+         0,
+         0,
+         0,
+         "P1"},
         {"equal scores: the first by name", {{"T2", 30, 0, 0}, {"T1", 30, 0, 0}}, 0, 0, 0, "T1"},
-        {"a stand facing away is passed over", {{"R1", 20, 0, 180}, {"R2", 60, 0, 0}}, 0, 0, 0, "R2"},
+        {"a stand facing away is passed over",
+         {{"R1", 20, 0, 180}, {"R2", 60, 0, 0}},
+         0,
+         0,
+         0,
+         "R2"},
         // Turned 36.87 degrees, ahead is (0.8, 0.6) north/east and right (-0.6, 0.8). L1's stop
         // is 40 m ahead of the nose wheel on a line through it; L2's is 30 m ahead and 4 m right,
         // the wheel 4 m off L2's line (score 50 against 40).
         {"of two stands at an oblique heading, the one whose line runs through the nose wheel",
-         {{"L1", 32, 24, 36.87f}, {"L2", 21.6, 21.2, 36.87f}}, 0, 0, 0, "L1"},
+         {{"L1", 32, 24, 36.87f}, {"L2", 21.6, 21.2, 36.87f}},
+         0,
+         0,
+         0,
+         "L1"},
         {"on the line of a stand turned 233.13 degrees, heading 30 degrees left of it",
-         {{"A1", 0, 0, 233.13f}}, 0, 50, -30, "A1"},
+         {{"A1", 0, 0, 233.13f}},
+         0,
+         50,
+         -30,
+         "A1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -403,18 +432,53 @@ TEST_F(StandSelection, WhileGuidingOnlyAStandAlongTheHeadingTakesOver) {
         const char* chosen;
     } cases[] = {
         // The neighbour 35 degrees off, its line through the nose wheel 20 m before its stop.
-        {"an angled neighbour does not take a tracked docking over", {"N1", -13.62, 11.47, 35}, Airport::TRACK, 0, 30, 0, "O1"},
+        {"an angled neighbour does not take a tracked docking over",
+         {"N1", -13.62, 11.47, 35},
+         Airport::TRACK,
+         0,
+         30,
+         0,
+         "O1"},
         {"nor a parked one", {"N1", -13.62, 11.47, 35}, Airport::PARKED, 0, 30, 0, "O1"},
-        {"before the guidance it still does", {"N1", -13.62, 11.47, 35}, Airport::ENGAGED, 0, 30, 0, "N1"},
-        {"a parallel neighbour whose line the aircraft is on does", {"P1", 0, 6, 0}, Airport::TRACK, 6, 30, 0, "P1"},
+        {"before the guidance it still does",
+         {"N1", -13.62, 11.47, 35},
+         Airport::ENGAGED,
+         0,
+         30,
+         0,
+         "N1"},
+        {"a parallel neighbour whose line the aircraft is on does",
+         {"P1", 0, 6, 0},
+         Airport::TRACK,
+         6,
+         30,
+         0,
+         "P1"},
         // 25 degrees off, its line through the nose wheel 20 m before its stop: more than 10
         // degrees further off than the own stand while the aircraft is lined up with it.
-        {"a neighbour 25 degrees off does not take over from a lined-up docking", {"N2", -11.87, 8.45, 25},
-         Airport::TRACK, 0, 30, 0, "O1"},
-        {"the aircraft turned toward it, it does", {"N2", -11.87, 8.45, 25}, Airport::TRACK, 0, 30, 20, "N2"},
+        {"a neighbour 25 degrees off does not take over from a lined-up docking",
+         {"N2", -11.87, 8.45, 25},
+         Airport::TRACK,
+         0,
+         30,
+         0,
+         "O1"},
+        {"the aircraft turned toward it, it does",
+         {"N2", -11.87, 8.45, 25},
+         Airport::TRACK,
+         0,
+         30,
+         20,
+         "N2"},
         // The neighbour 20 degrees off the aircraft's heading, its line through the nose wheel
         // 40 m before its stop: it would win if the own stand, 40 degrees off, were dropped.
-        {"the own stand beyond 30 degrees is kept", {"R1", 17.59, 13.68, 20}, Airport::TRACK, 0, 20, 40, "O1"},
+        {"the own stand beyond 30 degrees is kept",
+         {"R1", 17.59, 13.68, 20},
+         Airport::TRACK,
+         0,
+         20,
+         40,
+         "O1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

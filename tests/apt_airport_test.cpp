@@ -60,7 +60,8 @@ const ParseCase kParseCases[] = {
     {"no tower row: not stored", "1 12 0 0 XAAA Alpha\n1300 1 2 3 gate jets A1\n", false, ""},
     {"no ramp start: not stored", "1 12 0 0 XAAA Alpha\n54 12345 TWR\n", false, ""},
     {"rows before any header are passed over",
-     "1300 1 2 3 gate jets A0\n54 1 TWR\n1 12 0 0 XAAA Alpha\n1300 1 2 3 gate jets A1\n", false, ""},
+     "1300 1 2 3 gate jets A0\n54 1 TWR\n1 12 0 0 XAAA Alpha\n1300 1 2 3 gate jets A1\n", false,
+     ""},
     {"row codes are told by the blank after them",
      "1 12 0 0 XAAA Alpha\n540 1 TWR\n10540 1\n13000 1 2 3 g j X\n1300 1 2 3 gate jets A1\n", false,
      ""},
@@ -75,8 +76,8 @@ const ParseCase kParseCases[] = {
     {"an id with a digit is skipped with its rows",
      "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A1\n1 0 0 0 K1A5 B\n54 1 T\n1300 1 2 3 g j B1\n",
      false, "XAAA: [A1]"},
-    {"an id of five characters is skipped",
-     "1 0 0 0 EGLLX A\n54 1 T\n1300 1 2 3 g j A1\n", false, ""},
+    {"an id of five characters is skipped", "1 0 0 0 EGLLX A\n54 1 T\n1300 1 2 3 g j A1\n", false,
+     ""},
     {"the same id twice: the first wins",
      "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A1\n1 0 0 0 XAAA B\n54 1 T\n1300 1 2 3 g j B1\n",
      false, "XAAA: [A1]"},
@@ -133,7 +134,9 @@ TEST_F(AptParser, LastLineNeedsNoNewline) {
 }
 
 TEST_F(AptParser, ReadsPositionAndHeadingOfAStand) {
-    Parse("1 0 0 0 XAAA A\n54 1 T\n1300  25.272155 51.612446 113.4 gate heavy|jets 301 (Apron 3)\r\n");
+    Parse(
+        "1 0 0 0 XAAA A\n54 1 T\n"
+        "1300  25.272155 51.612446 113.4 gate heavy|jets 301 (Apron 3)\r\n");
     const AptAirport* a = AptAirport::LookupAirport("XAAA");
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->stands.size(), 1u);
@@ -158,15 +161,17 @@ TEST_F(AptParser, MissingFileIsFalseAndSilent) {
 }
 
 TEST_F(AptParser, CountsOnlyStoredStands) {
-    Parse("1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A1\n1300 1 2 3 g j A2\n"
-          "1 0 0 0 XBBB B\n1300 1 2 3 g j B1\n");
+    Parse(
+        "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A1\n1300 1 2 3 g j A2\n"
+        "1 0 0 0 XBBB B\n1300 1 2 3 g j B1\n");
     Parse("1 0 0 0 XCCC C\n54 1 T\n1300 1 2 3 g j C1\n", true);
     EXPECT_EQ(CollectedStandCount(), 2);
 }
 
 // A jetway rooted at the stand, heading north on the equator, ends `length` metres away.
 std::string AirportWithJetway(const char* length) {
-    return std::string("1 0 0 0 XAAA A\n54 1 T\n1300 0 0 0 gate jets A1\n1300 0.001 0 0 gate jets A2\n") +
+    return std::string(
+               "1 0 0 0 XAAA A\n54 1 T\n1300 0 0 0 gate jets A1\n1300 0.001 0 0 gate jets A2\n") +
            "1500 0 0 0 3 1 0 " + length + " 0\n";
 }
 
@@ -189,8 +194,9 @@ TEST_F(AptParser, AJetwayServesStandsCloserThan25Metres) {
 
 TEST_F(AptParser, JetwayRowsMeasureFromTheCabAlongTheHeading) {
     // Root 30 m south of the stand at 50 N, 20 m long, pointing north: the cab is 10 m away.
-    Parse("1 0 0 0 XAAA A\n54 1 T\n1300 50.0 8.0 0 gate jets A1\n"
-          "1500 49.99973 8.0 0.0 3 1 0.0 20.0 0.0\n");
+    Parse(
+        "1 0 0 0 XAAA A\n54 1 T\n1300 50.0 8.0 0 gate jets A1\n"
+        "1500 49.99973 8.0 0.0 3 1 0.0 20.0 0.0\n");
     EXPECT_EQ(TableSummary(), "XAAA: [A1]*");
 }
 
@@ -214,15 +220,16 @@ TEST_F(AptParser, JetwaysMeetStandsAcrossTheAntimeridianAndNearThePoles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetAirportTable();
-        Parse(std::string("1 0 0 0 XAAA A\n54 1 T\n1300 ") + c.stand + " 0 gate jets A1\n1500 " + c.cab +
-              " 0 3 1 0 0 0\n");
+        Parse(std::string("1 0 0 0 XAAA A\n54 1 T\n1300 ") + c.stand + " 0 gate jets A1\n1500 " +
+              c.cab + " 0 3 1 0 0 0\n");
         EXPECT_EQ(TableSummary(), c.has_jw ? "XAAA: [A1]*" : "XAAA: [A1]");
     }
 }
 
 TEST_F(AptParser, JetwaysOfADroppedAirportDoNotCarryOver) {
-    Parse("1 0 0 0 XAAA A\n1300 0 0 0 gate jets A1\n1500 0 0 0 3 1 0 10 0\n"
-          "1 0 0 0 XBBB B\n54 1 T\n1300 0 0 0 gate jets B1\n");
+    Parse(
+        "1 0 0 0 XAAA A\n1300 0 0 0 gate jets A1\n1500 0 0 0 3 1 0 10 0\n"
+        "1 0 0 0 XBBB B\n54 1 T\n1300 0 0 0 gate jets B1\n");
     EXPECT_EQ(TableSummary(), "XBBB: [B1]");
 }
 
@@ -246,7 +253,8 @@ TEST_F(AptLookup, FindsServedAirportsExactly) {
         const AptAirport* a = AptAirport::LookupAirport(c.id);
         EXPECT_EQ(a != nullptr, c.found);
         std::vector<std::string> expected;
-        if (!c.found) expected.push_back(std::string("sorry, '") + c.id + "' is not an Ulvaron airport");
+        if (!c.found)
+            expected.push_back(std::string("sorry, '") + c.id + "' is not an Ulvaron airport");
         EXPECT_EQ(TakeLog(), expected);
     }
 }

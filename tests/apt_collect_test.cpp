@@ -40,7 +40,8 @@ TEST(SceneryPacks, TakesEnabledPacksAsAbsoluteDirectories) {
             std::string ini = kIniHeader + c.line + "\n";
             root.Write(kIniPath, crlf ? WithCrLf(ini) : ini);
             std::vector<std::string> expected;
-            for (std::string p : c.paths) expected.push_back(p[0] == '$' ? root.path() + p.substr(1) : p);
+            for (std::string p : c.paths)
+                expected.push_back(p[0] == '$' ? root.path() + p.substr(1) : p);
             EXPECT_EQ(SceneryPacks(root.path()).sc_paths, expected);
         }
     }
@@ -49,7 +50,8 @@ TEST(SceneryPacks, TakesEnabledPacksAsAbsoluteDirectories) {
 
 TEST(SceneryPacks, KeepsTheOrderOfTheFile) {
     TempDir root;
-    root.Write(kIniPath, kIniHeader + "SCENERY_PACK B/\nSCENERY_PACK *GLOBAL_AIRPORTS*\nSCENERY_PACK A/\n");
+    root.Write(kIniPath,
+               kIniHeader + "SCENERY_PACK B/\nSCENERY_PACK *GLOBAL_AIRPORTS*\nSCENERY_PACK A/\n");
     EXPECT_EQ(SceneryPacks(root.path()).sc_paths,
               (std::vector<std::string>{root.path() + "B/", root.path() + "A/"}));
 }
@@ -58,7 +60,8 @@ TEST(SceneryPacks, MissingFileGivesAnEmptyListAndOneLine) {
     TempDir root;
     TakeLog();
     EXPECT_TRUE(SceneryPacks(root.path()).sc_paths.empty());
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Can't open '" + root.path() + "/" + kIniPath + "'"});
+    EXPECT_EQ(TakeLog(),
+              std::vector<std::string>{"Can't open '" + root.path() + "/" + kIniPath + "'"});
 }
 
 using Collect = FreshAirportTable;
@@ -72,8 +75,8 @@ std::string ServedStands(const std::string& id) {
     return names;
 }
 
-const std::regex kStatistics(
-    R"(CollectAirports: # of airports: (\d+), # of stands: (\d+), CPU: \d+\.\d{3}s, elapsed: \d+\.\d{3}s)");
+const std::regex kStatistics(R"(CollectAirports: # of airports: (\d+), # of stands: (\d+), )"
+                             R"(CPU: \d+\.\d{3}s, elapsed: \d+\.\d{3}s)");
 
 TEST_F(Collect, ReadsPacksInPriorityOrderThenTheGlobalAirports) {
     const std::string root = std::string(ULVARON_FIXTURES_DIR) + "/collect-root/";
@@ -91,8 +94,7 @@ TEST_F(Collect, ReadsPacksInPriorityOrderThenTheGlobalAirports) {
         {"XEEE", "E-pack"},    // sam.xml with use_ulvaron; listed after the global line
         {"XFFF", "-"},         // no_ulvaron wins over use_ulvaron.txt
         {"XGGG", "-"},         // a marker folder counts
-        {"XHHH", "H1,H2"},
-        {"XZZZ", "-"},  // a disabled pack is not read
+        {"XHHH", "H1,H2"},    {"XZZZ", "-"},  // a disabled pack is not read
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -100,16 +102,17 @@ TEST_F(Collect, ReadsPacksInPriorityOrderThenTheGlobalAirports) {
     }
 
     const std::string packs = root + "Custom Scenery/";
-    EXPECT_EQ(LinesStartingWith(log, "Processing '"), (std::vector<std::string>{
-                             "Processing '" + packs + "A First/Earth nav data/apt.dat'",
-                             "Processing '" + packs + "B No Tower/Earth nav data/apt.dat'",
-                             "Processing '" + packs + "C No Ulvaron/Earth nav data/apt.dat'",
-                             "Processing '" + packs + "D SAM/Earth nav data/apt.dat'",
-                             "Processing '" + packs + "E SAM Use/Earth nav data/apt.dat'",
-                             "Processing '" + packs + "F SAM Use No/Earth nav data/apt.dat'",
-                             "Processing '" + packs + "G Folder Marker/Earth nav data/apt.dat'",
-                             "Processing '" + root + kGlobalAptDat + "'",
-                         }));
+    EXPECT_EQ(LinesStartingWith(log, "Processing '"),
+              (std::vector<std::string>{
+                  "Processing '" + packs + "A First/Earth nav data/apt.dat'",
+                  "Processing '" + packs + "B No Tower/Earth nav data/apt.dat'",
+                  "Processing '" + packs + "C No Ulvaron/Earth nav data/apt.dat'",
+                  "Processing '" + packs + "D SAM/Earth nav data/apt.dat'",
+                  "Processing '" + packs + "E SAM Use/Earth nav data/apt.dat'",
+                  "Processing '" + packs + "F SAM Use No/Earth nav data/apt.dat'",
+                  "Processing '" + packs + "G Folder Marker/Earth nav data/apt.dat'",
+                  "Processing '" + root + kGlobalAptDat + "'",
+              }));
     // Ignored airports count among the airports, not among the stands.
     std::smatch m;
     ASSERT_TRUE(std::regex_match(log.back(), m, kStatistics)) << log.back();
@@ -125,9 +128,11 @@ TEST_F(Collect, WithoutCustomSceneryTheGlobalAirportsAreStillRead) {
         const char* ini;  // null: no scenery_packs.ini
         std::vector<std::string> first_lines;
     } cases[] = {
-        {"only the global line", "SCENERY_PACK *GLOBAL_AIRPORTS*\n",
+        {"only the global line",
+         "SCENERY_PACK *GLOBAL_AIRPORTS*\n",
          {"Can't collect scenery_packs.ini"}},
-        {"no scenery_packs.ini", nullptr,
+        {"no scenery_packs.ini",
+         nullptr,
          {"Can't open '" + root.path() + "/" + kIniPath + "'", "Can't collect scenery_packs.ini"}},
     };
     for (const auto& c : cases) {
@@ -139,7 +144,8 @@ TEST_F(Collect, WithoutCustomSceneryTheGlobalAirportsAreStillRead) {
         EXPECT_EQ(ServedStands("XHHH"), "H1");
         std::vector<std::string> log = TakeLog();
         ASSERT_EQ(log.size(), c.first_lines.size() + 2);
-        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + c.first_lines.size()), c.first_lines);
+        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + c.first_lines.size()),
+                  c.first_lines);
         EXPECT_TRUE(std::regex_match(log.back(), kStatistics)) << log.back();
     }
 }
@@ -147,7 +153,8 @@ TEST_F(Collect, WithoutCustomSceneryTheGlobalAirportsAreStillRead) {
 TEST_F(Collect, FailsWithoutTheGlobalAirportsFile) {
     TempDir root;
     root.Write(kIniPath, kIniHeader + "SCENERY_PACK Custom Scenery/A/\n");
-    root.Write("Custom Scenery/A/Earth nav data/apt.dat", "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A1\n");
+    root.Write("Custom Scenery/A/Earth nav data/apt.dat",
+               "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A1\n");
     EXPECT_FALSE(AptAirport::CollectAirports(root.path()));
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"Processing '" + root.path() +
                                                   "Custom Scenery/A/Earth nav data/apt.dat'"});
@@ -156,7 +163,8 @@ TEST_F(Collect, FailsWithoutTheGlobalAirportsFile) {
 TEST_F(Collect, AMarkerThatCannotBeExaminedCountsAsAbsent) {
     TempDir root;
     root.Write(kIniPath, kIniHeader + "SCENERY_PACK Custom Scenery/A/\n");
-    root.Write("Custom Scenery/A/Earth nav data/apt.dat", "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A1\n");
+    root.Write("Custom Scenery/A/Earth nav data/apt.dat",
+               "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A1\n");
     root.Write(kGlobalAptDat, "");
     // A link to itself: examining it fails with an error rather than "not found".
     std::filesystem::create_symlink("no_ulvaron", root.path() + "Custom Scenery/A/no_ulvaron");

@@ -178,15 +178,36 @@ TEST_F(FaultTest, WithoutAFaultTheLifeDocksAndWritesTheStandFile) {
 // comes: the plugin's fatal error, once, and nothing more from it.
 TEST_F(FaultTest, AThrowingCallIsOneFatalError) {
     const char* const functions[] = {
-        "XPLMGetSystemPath", "XPLMGetMyID", "XPLMGetPluginInfo", "XPLMFindDataRef",
-        "XPLMRegisterDataAccessor", "XPLMGetDatai",
-        "XPLMLoadObject", "XPLMCreateCommand", "XPLMAppendMenuItem", "XPLMFindCommand",
-        "XPLMRegisterFlightLoopCallback", "XPLMCreateProbe", "XPLMGetDatab", "XPLMGetDatavf",
-        "XPLMGetNthAircraftModel", "XPLMGetDataf", "XPLMFindNavAid", "XPLMGetNavAidInfo",
-        "XPLMWorldToLocal", "XPLMProbeTerrainXYZ", "XPLMCreateInstance",
-        "XPLMInstanceSetPosition", "XPLMCommandOnce", "XPCreateWidget", "XPSetWidgetProperty",
-        "XPLMGetScreenBoundsGlobal", "XPLMDestroyInstance", "XPLMDestroyProbe",
-        "XPLMUnloadObject", "XPLMDebugString",
+        "XPLMGetSystemPath",
+        "XPLMGetMyID",
+        "XPLMGetPluginInfo",
+        "XPLMFindDataRef",
+        "XPLMRegisterDataAccessor",
+        "XPLMGetDatai",
+        "XPLMLoadObject",
+        "XPLMCreateCommand",
+        "XPLMAppendMenuItem",
+        "XPLMFindCommand",
+        "XPLMRegisterFlightLoopCallback",
+        "XPLMCreateProbe",
+        "XPLMGetDatab",
+        "XPLMGetDatavf",
+        "XPLMGetNthAircraftModel",
+        "XPLMGetDataf",
+        "XPLMFindNavAid",
+        "XPLMGetNavAidInfo",
+        "XPLMWorldToLocal",
+        "XPLMProbeTerrainXYZ",
+        "XPLMCreateInstance",
+        "XPLMInstanceSetPosition",
+        "XPLMCommandOnce",
+        "XPCreateWidget",
+        "XPSetWidgetProperty",
+        "XPLMGetScreenBoundsGlobal",
+        "XPLMDestroyInstance",
+        "XPLMDestroyProbe",
+        "XPLMUnloadObject",
+        "XPLMDebugString",
     };
     for (const char* function : functions) {
         SCOPED_TRACE(function);
@@ -194,7 +215,9 @@ TEST_F(FaultTest, AThrowingCallIsOneFatalError) {
         sim::ThrowOnNextCall(function);
         std::vector<std::string> log = Life();
         EXPECT_EQ(LinesWith(log, "fatal error").size(), 1u);
-        EXPECT_EQ(LinesWith(log, std::string("fatal error: 'injected fault in ") + function + "'").size(), 1u);
+        EXPECT_EQ(
+            LinesWith(log, std::string("fatal error: 'injected fault in ") + function + "'").size(),
+            1u);
         ExpectUnchangedOrComplete(UserCfg());
         EXPECT_EQ(sim::ActiveFlightLoops(), 0);
     }
@@ -206,45 +229,58 @@ TEST_F(FaultTest, AFailureGivesItsLogLine) {
     struct {
         const char* what;
         std::function<void(const TempDir&)> arm;
-        std::vector<std::string> lines;  // each exactly once in the log
+        std::vector<std::string> lines;     // each exactly once in the log
         rlim_t disk_bytes = RLIM_INFINITY;  // what a file may hold
     } cases[] = {
-        {"no VDGS object", [](const TempDir& r) {
+        {"no VDGS object",
+         [](const TempDir& r) {
              fs::remove(r.path() + "Resources/plugins/Ulvaron/resources/SafedockT2-6m-pole.obj");
-         }, {"error loading obj: "}},
-        {"no aircraft file", [](const TempDir& r) { sim::SetAircraftModel(r.path() + "none.acf"); },
+         },
+         {"error loading obj: "}},
+        {"no aircraft file",
+         [](const TempDir& r) { sim::SetAircraftModel(r.path() + "none.acf"); },
          {"pe_y_0_valid: 0"}},
-        {"no jetway command", [](const TempDir&) { sim::RemoveCommand("sim/ground_ops/jetway"); },
+        {"no jetway command",
+         [](const TempDir&) { sim::RemoveCommand("sim/ground_ops/jetway"); },
          {"state transition PARKED -> DONE"}},
         // A probe that misses still leaves the plugin running with every post placed and
         // removed; the plugin has no line for it.
         {"terrain probes miss", [](const TempDir&) { sim::FailProbes(true); }, {}},
         // A simulator without one of the datarefs is not reported: the plugin carries on with
         // the null handle, which reads 0.
-        {"no latitude dataref", [](const TempDir&) {
-             sim::RemoveDataref("sim/flightmodel/position/latitude");
-         }, {}},
-        {"no gear force dataref", [](const TempDir&) {
-             sim::RemoveDataref("sim/flightmodel/forces/fnrml_gear");
-         }, {}},
-        {"no scenery_packs.ini", [](const TempDir& r) {
-             fs::remove(r.path() + "Custom Scenery/scenery_packs.ini");
-         }, {"Can't collect scenery_packs.ini"}},
+        {"no latitude dataref",
+         [](const TempDir&) { sim::RemoveDataref("sim/flightmodel/position/latitude"); },
+         {}},
+        {"no gear force dataref",
+         [](const TempDir&) { sim::RemoveDataref("sim/flightmodel/forces/fnrml_gear"); },
+         {}},
+        {"no scenery_packs.ini",
+         [](const TempDir& r) { fs::remove(r.path() + "Custom Scenery/scenery_packs.ini"); },
+         {"Can't collect scenery_packs.ini"}},
         // A link to a file whose name leaves no room for the new file's suffix.
-        {"the stand file's new file cannot be created", [&](const TempDir& r) {
+        {"the stand file's new file cannot be created",
+         [&](const TempDir& r) {
              const std::string target = r.path() + std::string(250, 'c');
              fs::rename(r.path() + cfg, target);
              fs::create_symlink(target, r.path() + cfg);
-         }, {"Can't create '"}},
-        {"the stand file cannot be written (disk full)", [](const TempDir&) {}, {"Can't write '"}, 100},
-        {"the stand file is a folder", [&](const TempDir& r) {
+         },
+         {"Can't create '"}},
+        {"the stand file cannot be written (disk full)",
+         [](const TempDir&) {},
+         {"Can't write '"},
+         100},
+        {"the stand file is a folder",
+         [&](const TempDir& r) {
              fs::remove(r.path() + cfg);
              r.MakeDir(cfg + "/x");
-         }, {"(not a regular file): changes apply for this session only"}},
-        {"the configuration folder cannot be created", [](const TempDir& r) {
+         },
+         {"(not a regular file): changes apply for this session only"}},
+        {"the configuration folder cannot be created",
+         [](const TempDir& r) {
              fs::remove_all(r.path() + "Output");
              r.Write("Output", "a file where the folder should be\n");
-         }, {"Can't create directory '", "Can't create '"}},
+         },
+         {"Can't create directory '", "Can't create '"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

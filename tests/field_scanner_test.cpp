@@ -163,7 +163,8 @@ TEST(FieldScannerNumbers, TheStrtodFormReadsAsFromChars) {
     std::uniform_int_distribution<int> exponent(-340, 320);
     std::uniform_int_distribution<std::uint64_t> digits;
     for (int i = 0; i < 20000; ++i) {
-        std::string text = std::to_string(digits(rng) >> (i % 40)) + "e" + std::to_string(exponent(rng));
+        std::string text =
+            std::to_string(digits(rng) >> (i % 40)) + "e" + std::to_string(exponent(rng));
         ExpectBothFormsAgree<double>(text);
         ExpectBothFormsAgree<float>(text);
         if (HasFatalFailure()) return;

@@ -43,14 +43,29 @@ TEST(LineReader, HandsOutEachLineAsWritten) {
         {"empty file", "", {}, 0},
         {"LF, an empty line, a last line without LF", "a\n\nc", {"a", "", "c"}, 0},
         {"CR stays before LF", "a\r\nb\r\n", {"a\r", "b\r"}, 0},
-        {"a UTF-8 byte-order mark at the start is skipped", "\xEF\xBB\xBF" "1 x\n2\n", {"1 x", "2"}, 0},
-        {"only at the start", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}, 0},
+        {"a UTF-8 byte-order mark at the start is skipped",
+         "\xEF\xBB\xBF"
+         "1 x\n2\n",
+         {"1 x", "2"},
+         0},
+        {"only at the start",
+         "a\n\xEF\xBB\xBF"
+         "b\n",
+         {"a",
+          "\xEF\xBB\xBF"
+          "b"},
+         0},
         {"a lone byte-order mark", "\xEF\xBB\xBF", {}, 0},
         {"NUL bytes are kept", "a\0b\n"s, {"a\0b"s}, 0},
         {"a line across reads", "x\n" + block_line + "\ny\n", {"x", block_line, "y"}, 0},
-        {"a line of the longest length is kept", std::string(kMax, 'k') + "\nz\n",
-         {std::string(kMax, 'k'), "z"}, 0},
-        {"a longer one is skipped to its end", "a\n" + std::string(kMax + 1, 'k') + "\nz\n", {"a", "z"}, 1},
+        {"a line of the longest length is kept",
+         std::string(kMax, 'k') + "\nz\n",
+         {std::string(kMax, 'k'), "z"},
+         0},
+        {"a longer one is skipped to its end",
+         "a\n" + std::string(kMax + 1, 'k') + "\nz\n",
+         {"a", "z"},
+         1},
         {"also at the end of the file", "a\n" + std::string(3 * kMax, 'k'), {"a"}, 1},
     };
     TempDir dir;
@@ -147,7 +162,8 @@ TEST(LineReader, ReadsRegularFilesOnly) {
 TEST(FileIo, TakesPathsAsUtf8) {
     TempDir dir;
     const std::string folder = dir.path() + "J\xC3\xB6rg/\xE6\x97\xA5\xE6\x9C\xAC X-Plane 12/";
-    const std::string file = dir.Write("J\xC3\xB6rg/\xE6\x97\xA5\xE6\x9C\xAC X-Plane 12/a.txt", "ok\n");
+    const std::string file =
+        dir.Write("J\xC3\xB6rg/\xE6\x97\xA5\xE6\x9C\xAC X-Plane 12/a.txt", "ok\n");
     EXPECT_TRUE(PathExists(folder));
     EXPECT_FALSE(PathExists(folder + "b.txt"));
     EXPECT_EQ(LinesOf(file), std::vector<std::string>{"ok"});

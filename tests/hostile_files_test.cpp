@@ -67,20 +67,27 @@ TEST_F(HostileFiles, AUserFileThatCannotBeReadIsNeverReplaced) {
         std::function<void(const std::string& file)> make;
         const char* why;
     } cases[] = {
-        {"a folder", [](const std::string& f) { fs::create_directories(f + "/x"); }, "not a regular file"},
-        {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+        {"a folder", [](const std::string& f) { fs::create_directories(f + "/x"); },
+         "not a regular file"},
+        {"a FIFO", [](const std::string& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         "not a regular file"},
         {"a link to /dev/zero", [](const std::string& f) { fs::create_symlink("/dev/zero", f); },
          "not a regular file"},
-        {"a link that leads to itself", [](const std::string& f) { fs::create_symlink("XTST.cfg", f); },
-         "cannot be opened"},
-        {"NUL bytes", [&](const std::string& f) { std::ofstream(f, std::ios::binary) << kEntry + "M, 12\0, B1\n"s; },
+        {"a link that leads to itself",
+         [](const std::string& f) { fs::create_symlink("XTST.cfg", f); }, "cannot be opened"},
+        {"NUL bytes",
+         [&](const std::string& f) {
+             std::ofstream(f, std::ios::binary) << kEntry + "M, 12\0, B1\n"s;
+         },
          "holds NUL bytes"},
-        {"UTF-16 little-endian", [&](const std::string& f) {
+        {"UTF-16 little-endian",
+         [&](const std::string& f) {
              std::ofstream(f, std::ios::binary) << Utf16(kHeader + kEntry, false);
-         }, "UTF-16 text"},
-        {"UTF-16 big-endian", [&](const std::string& f) {
-             std::ofstream(f, std::ios::binary) << Utf16(kEntry, true);
-         }, "UTF-16 text"},
+         },
+         "UTF-16 text"},
+        {"UTF-16 big-endian",
+         [&](const std::string& f) { std::ofstream(f, std::ios::binary) << Utf16(kEntry, true); },
+         "UTF-16 text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +108,8 @@ TEST_F(HostileFiles, AUserFileThatCannotBeReadIsNeverReplaced) {
             EXPECT_EQ(ReadFile(UserFile()), bytes);
         }
         for (const auto& entry : fs::directory_iterator(user_cfg_dir))
-            EXPECT_FALSE(entry.path().filename().string().starts_with("XTST.cfg.tmp")) << entry.path();
+            EXPECT_FALSE(entry.path().filename().string().starts_with("XTST.cfg.tmp"))
+                << entry.path();
         std::error_code ec;
         fs::remove_all(UserFile(), ec);
     }
@@ -110,7 +118,8 @@ TEST_F(HostileFiles, AUserFileThatCannotBeReadIsNeverReplaced) {
 // Another scenery of the same airport has other stands; the user switches between them.
 TEST_F(HostileFiles, TheRewriteKeepsTheEntriesOfStandsThisAirportLacks) {
     root_.Write("Output/Ulvaron/XTST.cfg",
-                "\xEF\xBB\xBF" "M, 12.5, A0\n"  // a byte-order mark hides nothing
+                "\xEF\xBB\xBF"
+                "M, 12.5, A0\n"  // a byte-order mark hides nothing
                 "# another scenery's stands, as the user wrote them\n"
                 "V,20,Z9\nV,  20.0, A1\nX, 12, Q1\n"
                 "V, 11, B1\r\nM,  9.0, Z9\r\nV, 10.0,  Gate 7 \n");
@@ -138,11 +147,13 @@ TEST_F(HostileFiles, TheNewFileIsMadeFreshAndALinkedUserFileStaysALink) {
          [&] { fs::create_symlink(victim, UserFile() + ".tmp"); }, UserFile()},
         {"a hard link at the old temporary name",
          [&] { fs::create_hard_link(victim, UserFile() + ".tmp"); }, UserFile()},
-        {"the user file is a link", [&] {
+        {"the user file is a link",
+         [&] {
              fs::remove(UserFile());
              root_.Write("elsewhere/mine.cfg", "V,  20.0, A1\n");
              fs::create_symlink("../../elsewhere/mine.cfg", UserFile());
-         }, mine},
+         },
+         mine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -171,34 +182,49 @@ TEST_F(HostileFiles, ReadersSkipSpecialFilesAndByteOrderMarks) {
     fs::create_directories(sys_cfg_dir);
     struct {
         const char* what;
-        std::function<bool()> read;  // true when the reader gave what it should
+        std::function<bool()> read;    // true when the reader gave what it should
         std::vector<std::string> log;  // each line once in the log
     } cases[] = {
-        {"a FIFO as a pack's apt.dat", [&] { return !ParseAptDat(fifo, false); },
+        {"a FIFO as a pack's apt.dat",
+         [&] { return !ParseAptDat(fifo, false); },
          {"Can't read '" + fifo + "': not a regular file"}},
-        {"a link to /dev/zero as apt.dat", [&] { return !ParseAptDat(zero, false); },
+        {"a link to /dev/zero as apt.dat",
+         [&] { return !ParseAptDat(zero, false); },
          {"Can't read '" + zero + "': not a regular file"}},
-        {"a FIFO as the shipped stand file", [&] {
+        {"a FIFO as the shipped stand file",
+         [&] {
              fs::create_symlink(fifo, sys_cfg_dir + "XTST.cfg");
              StandCfg cfg;
              LoadCfg(sys_cfg_dir + "XTST.cfg", cfg);
              return cfg.empty();
-         }, {"Can't read '" + sys_cfg_dir + "XTST.cfg': not a regular file"}},
-        {"a FIFO as the aircraft file", [&] {
+         },
+         {"Can't read '" + sys_cfg_dir + "XTST.cfg': not a regular file"}},
+        {"a FIFO as the aircraft file",
+         [&] {
              sim::SetAircraftModel(fifo);
              plane.PlaneLoadedCb();
              return !plane.pe_y_0_valid;
-         }, {"Can't read '" + fifo + "': not a regular file"}},
-        {"a FIFO as an exception list", [&] { return !FindIcaoInFile("A320", fifo); },
+         },
+         {"Can't read '" + fifo + "': not a regular file"}},
+        {"a FIFO as an exception list",
+         [&] { return !FindIcaoInFile("A320", fifo); },
          {"Can't open '" + fifo + "'"}},
-        {"a byte-order mark before the first designator", [&] {
-             return FindIcaoInFile("A320", root_.Write("list.txt", "\xEF\xBB\xBF" "A320\r\nB738\n"));
-         }, {"check whether acf 'A320' is in exception file " + root_.path() + "list.txt",
-             "found acf A320 in " + root_.path() + "list.txt"}},
-        {"a byte-order mark before the first pack", [&] {
-             root_.Write("Custom Scenery/scenery_packs.ini", "\xEF\xBB\xBF" "SCENERY_PACK Custom Scenery/Pack/\n");
+        {"a byte-order mark before the first designator",
+         [&] {
+             return FindIcaoInFile("A320", root_.Write("list.txt",
+                                                       "\xEF\xBB\xBF"
+                                                       "A320\r\nB738\n"));
+         },
+         {"check whether acf 'A320' is in exception file " + root_.path() + "list.txt",
+          "found acf A320 in " + root_.path() + "list.txt"}},
+        {"a byte-order mark before the first pack",
+         [&] {
+             root_.Write("Custom Scenery/scenery_packs.ini",
+                         "\xEF\xBB\xBF"
+                         "SCENERY_PACK Custom Scenery/Pack/\n");
              return SceneryPacks(root_.path()).sc_paths.size() == 1;
-         }, {}},
+         },
+         {}},
     };
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", zero);
@@ -230,8 +256,12 @@ TEST_F(HostileFiles, ComplaintsAreFewAndPrintable) {
          "could not locate airport id '1 0 0 0'",
          "4980 more lines like 'could not locate airport id' left out for '"},
         {"a stand file of 30 terminal escape sequences",
-         [](const std::string& f) { StandCfg cfg; LoadCfg(f, cfg); }, "XTST.cfg", bad_entries,
-         "invalid line: '\\x1b]0;pwned\\x07' 1", "10 more lines like 'invalid line' left out for '"},
+         [](const std::string& f) {
+             StandCfg cfg;
+             LoadCfg(f, cfg);
+         },
+         "XTST.cfg", bad_entries, "invalid line: '\\x1b]0;pwned\\x07' 1",
+         "10 more lines like 'invalid line' left out for '"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -56,7 +56,8 @@ class HostileInput : public LinkedPluginTest {
             if (!out.table.empty()) out.table += "; ";
             out.table += a->id + ":";
             for (const AptStand& s : a->stands) {
-                std::string name = s.name.size() > 12 ? std::to_string(s.name.size()) + " bytes" : s.name;
+                std::string name =
+                    s.name.size() > 12 ? std::to_string(s.name.size()) + " bytes" : s.name;
                 char pos[96];
                 std::snprintf(pos, sizeof pos, " %g %g %g", s.lat, s.lon, double(s.hdgt));
                 out.table += " [" + name + "]" + pos;
@@ -79,33 +80,49 @@ TEST_F(HostileInput, AptDatGivesTheStandsItCanReadAndNothingElse) {
         {"empty file", "", "", {}},
         {"a 10 MB line between two stands",
          kField + "1300 50 8 0 gate jets A1\n"s + kTen + "\n1300 50 8 0 gate jets A2\n",
-         "XTST: [A1] 50 8 0 [A2] 50 8 0", {}},
+         "XTST: [A1] 50 8 0 [A2] 50 8 0",
+         {}},
         // A line longer than 1 MiB is skipped to its end; one of 1 MiB is still read.
         {"a 10 MB stand row is skipped",
          kField + "1300 50 8 0 gate jets "s + kTen + "\n1300 50 8 0 gate jets A2\n",
-         "XTST: [A2] 50 8 0", {}},
+         "XTST: [A2] 50 8 0",
+         {}},
         {"a stand row of 1 MiB, kept whole",
          kField + "1300 50 8 0 gate jets "s + std::string((1 << 20) - 22, 'n') + "\n",
-         "XTST: [1048554 bytes] 50 8 0", {}},
-        {"a 5000-byte stand name", kField + "1300 50 8 0 gate jets "s + kLongName + "\n",
-         "XTST: [5000 bytes] 50 8 0", {}},
+         "XTST: [1048554 bytes] 50 8 0",
+         {}},
+        {"a 5000-byte stand name",
+         kField + "1300 50 8 0 gate jets "s + kLongName + "\n",
+         "XTST: [5000 bytes] 50 8 0",
+         {}},
         // A NUL ends a row for its numbers; a name keeps its bytes, so the stand file that
         // names it reads back the same.
-        {"NUL bytes", kField + "1300 50 8\0 0 gate jets A1\n1300 50 8 0 gate jets B\0\n"s,
-         "XTST: [B\0] 50 8 0"s, {}},
+        {"NUL bytes",
+         kField + "1300 50 8\0 0 gate jets A1\n1300 50 8 0 gate jets B\0\n"s,
+         "XTST: [B\0] 50 8 0"s,
+         {}},
         {"1e999, nan and inf give no stand",
          kField + "1300 1e999 8 0 gate jets A1\n1300 nan 8 0 gate jets A2\n"
                   "1300 50 -inf 0 gate jets A3\n1300 50 8 infinity gate jets A4\n"
                   "1300 50 8 1e39 gate jets A5\n1300 50 8 -nan gate jets A6\n"s,
-         "", {}},
-        {"the file ends in the middle of a stand row", kField + "1300 50 8 0 gate jets A1\n1300 50.0"s,
-         "XTST: [A1] 50 8 0", {}},
-        {"the file ends in the middle of the name", kField + "1300 50 8 0 gate jets A1"s,
-         "XTST: [A1] 50 8 0", {}},
-        {"an airport row without an id", "1 0 0 0\n54 118100 TWR\n1300 50 8 0 gate jets A1\n",
-         "", {"could not locate airport id '1 0 0 0'"}},
+         "",
+         {}},
+        {"the file ends in the middle of a stand row",
+         kField + "1300 50 8 0 gate jets A1\n1300 50.0"s,
+         "XTST: [A1] 50 8 0",
+         {}},
+        {"the file ends in the middle of the name",
+         kField + "1300 50 8 0 gate jets A1"s,
+         "XTST: [A1] 50 8 0",
+         {}},
+        {"an airport row without an id",
+         "1 0 0 0\n54 118100 TWR\n1300 50 8 0 gate jets A1\n",
+         "",
+         {"could not locate airport id '1 0 0 0'"}},
         {"1302 icao_code renames to an id with a path separator",
-         kField + "1302 icao_code ../X\n1300 50 8 0 gate jets A1\n"s, "../X: [A1] 50 8 0", {}},
+         kField + "1302 icao_code ../X\n1300 50 8 0 gate jets A1\n"s,
+         "../X: [A1] 50 8 0",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,7 +163,10 @@ TEST_F(HostileInput, StandFileKeepsItsValidLinesAndNamesEachBadOne) {
     } cases[] = {
         {"binary garbage", Garbage(20000), {}, 20},
         {"empty file", "", {}, 0},
-        {"a 10 MB line among good ones, skipped", "V, 10, A1\n" + kTen + "\nM, 12, A2\n", {"A1", "A2"}, 0},
+        {"a 10 MB line among good ones, skipped",
+         "V, 10, A1\n" + kTen + "\nM, 12, A2\n",
+         {"A1", "A2"},
+         0},
         {"NUL bytes", "V, 10\0, A1\nV, 10, A\0B\n"s, {"A\0B"s}, 1},
         {"1e999 and nan", "V, 1e999, A1\nV, nan, A2\nV, -nan, A3\nV, inf, A4\n", {}, 4},
         {"a 5000-byte name", "V, 10, " + kLongName + "\n", {kLongName}, 0},
@@ -189,7 +209,10 @@ TEST_F(HostileInput, AircraftFileGivesThePilotEyeOrNone) {
         {"binary garbage", Garbage(200000), false, 0},
         {"empty file", "", false, 0},
         {"a 10 MB line before it", kTen + "\nP acf/_pe_xyz/1 10\n", true, 10},
-        {"NUL in the number", "P acf/_pe_xyz/1 1\0" "2\n"s, true, 1},
+        {"NUL in the number",
+         "P acf/_pe_xyz/1 1\0"
+         "2\n"s,
+         true, 1},
         {"1e999", "P acf/_pe_xyz/1 1e999\n", true, NAN},
         {"nan", "P acf/_pe_xyz/1 nan\n", true, NAN},
         {"no number", "P acf/_pe_xyz/1 \n", false, 0},
@@ -240,7 +263,8 @@ TEST_F(HostileInput, PackListWithADuplicateAndAMissingFolder) {
     root_.Write("Custom Scenery/scenery_packs.ini",
                 "I\n1000 Version\nSCENERY\n\nSCENERY_PACK Custom Scenery/Pack A/\n"
                 "SCENERY_PACK Custom Scenery/Nowhere/\nSCENERY_PACK Custom Scenery/Pack A/\n"
-                "SCENERY_PACK " + kTen + "\n" + Garbage(1000) + "\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
+                "SCENERY_PACK " +
+                    kTen + "\n" + Garbage(1000) + "\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
     ResetAirportTable();
     TakeLog();
     ASSERT_TRUE(AptAirport::CollectAirports(root_.path()));

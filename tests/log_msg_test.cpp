@@ -33,8 +33,10 @@ TEST(LogMsg, WritesControlBytesAsHexEscapes) {
         {"CR, tab and DEL", "a\rb\tc\x7f", "a\\x0db\\x09c\\x7f"},
         {"UTF-8 and other high bytes stay", "K\xc3\xb6ln \xff", "K\xc3\xb6ln \xff"},
         // The text still ends at 1020 characters, and never inside an escape.
-        {"escapes at the end of a full line", std::string(1018, 'x') + "\x01\x02", std::string(1018, 'x')},
-        {"an escape that just fits", std::string(1016, 'x') + "\x01", std::string(1016, 'x') + "\\x01"},
+        {"escapes at the end of a full line", std::string(1018, 'x') + "\x01\x02",
+         std::string(1018, 'x')},
+        {"an escape that just fits", std::string(1016, 'x') + "\x01",
+         std::string(1016, 'x') + "\\x01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

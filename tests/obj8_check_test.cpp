@@ -29,8 +29,9 @@ TEST(Obj8Check, AcceptsEveryObjectInResources) {
         std::vector<std::string> problems = obj8::CheckObjectFile(entry.path().string());
         EXPECT_TRUE(problems.empty()) << entry.path() << ":\n" << JoinProblems(problems);
     }
-    EXPECT_EQ(seen, (std::set<std::string>{"Marshaller.obj", "Marshaller_XP11.obj", "SafedockT2-6m-pole.obj",
-                                           "SafedockT2-6m-pole_XP11.obj"}));
+    EXPECT_EQ(seen,
+              (std::set<std::string>{"Marshaller.obj", "Marshaller_XP11.obj",
+                                     "SafedockT2-6m-pole.obj", "SafedockT2-6m-pole_XP11.obj"}));
 }
 
 // A small good object: one quad shown while status is 1, lit by the brightness.
@@ -93,50 +94,66 @@ struct Breakage {
 
 TEST_F(BrokenObjects, AreRefusedWithTheReason) {
     const Breakage cases[] = {
-        {"vertex count", [](auto t) { return Replace(t, "POINT_COUNTS 4", "POINT_COUNTS 5"); }, false,
-         "VT: 4 in the table, 5 in POINT_COUNTS"},
+        {"vertex count", [](auto t) { return Replace(t, "POINT_COUNTS 4", "POINT_COUNTS 5"); },
+         false, "VT: 4 in the table, 5 in POINT_COUNTS"},
         {"index count", [](auto t) { return Replace(t, "IDX 3\n", "IDX 3\nIDX 1\n"); }, false,
          "IDX: 7 in the table, 6 in POINT_COUNTS"},
         {"index out of range", [](auto t) { return Replace(t, "IDX 3\n", "IDX 4\n"); }, false,
          "index 5 is 4, past the 4 vertices"},
         {"TRIS past the indices", [](auto t) { return Replace(t, "TRIS 0 6", "TRIS 3 6"); }, false,
          "TRIS 3 6 runs past the 6 indices"},
-        {"TRIS not whole triangles", [](auto t) { return Replace(t, "TRIS 0 6", "TRIS 0 4"); }, false,
-         "not a multiple of 3"},
+        {"TRIS not whole triangles", [](auto t) { return Replace(t, "TRIS 0 6", "TRIS 0 4"); },
+         false, "not a multiple of 3"},
         {"missing ANIM_end", [](auto t) { return Replace(t, "ANIM_end\n", ""); }, false,
          "1 ANIM_begin without ANIM_end"},
-        {"extra ANIM_end", [](auto t) { return Replace(t, "ANIM_end\n", "ANIM_end\nANIM_end\n"); }, false,
-         "ANIM_end without ANIM_begin"},
+        {"extra ANIM_end", [](auto t) { return Replace(t, "ANIM_end\n", "ANIM_end\nANIM_end\n"); },
+         false, "ANIM_end without ANIM_begin"},
         {"animation outside a group", [](auto t) { return Replace(t, "ANIM_begin\n", ""); }, false,
          "ANIM_hide outside an ANIM_begin/ANIM_end group"},
-        {"unknown dataref", [](auto t) { return Replace(t, "1.5 9999 Ulvaron/dgs/status", "1.5 9999 sim/time/total"); },
+        {"unknown dataref",
+         [](auto t) {
+             return Replace(t, "1.5 9999 Ulvaron/dgs/status", "1.5 9999 sim/time/total");
+         },
          false, "dataref sim/time/total is not one of the ten DGS datarefs"},
-        {"misspelt dataref", [](auto t) { return Replace(t, "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/brightness"); },
+        {"misspelt dataref",
+         [](auto t) { return Replace(t, "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/brightness"); },
          false, "not one of the ten"},
-        {"hard surface", [](auto t) { return Replace(t, "TRIS", "ATTR_hard concrete\nTRIS"); }, false,
-         "ATTR_hard is not allowed in an instanced object"},
-        {"manipulator", [](auto t) { return Replace(t, "TRIS", "ATTR_manip_drag_xy hand 1 1 0 0 0 0 a b c\nTRIS"); },
+        {"hard surface", [](auto t) { return Replace(t, "TRIS", "ATTR_hard concrete\nTRIS"); },
+         false, "ATTR_hard is not allowed in an instanced object"},
+        {"manipulator",
+         [](auto t) {
+             return Replace(t, "TRIS", "ATTR_manip_drag_xy hand 1 1 0 0 0 0 a b c\nTRIS");
+         },
          false, "ATTR_manip_drag_xy is not allowed"},
         {"panel texture", [](auto t) { return Replace(t, "TRIS", "ATTR_cockpit\nTRIS"); }, false,
          "ATTR_cockpit is not allowed"},
-        {"light with a dataref", [](auto t) { return Replace(t, "TRIS", "LIGHT_PARAM beacon 0 6 0 1\nTRIS"); }, false,
+        {"light with a dataref",
+         [](auto t) { return Replace(t, "TRIS", "LIGHT_PARAM beacon 0 6 0 1\nTRIS"); }, false,
          "LIGHT_PARAM is not allowed"},
         {"unknown command", [](auto t) { return Replace(t, "TRIS", "ATTR_sparkle\nTRIS"); }, false,
          "unknown command ATTR_sparkle"},
-        {"wrong argument count", [](auto t) { return Replace(t, "ANIM_hide -9999 0.5", "ANIM_hide -9999"); }, false,
+        {"wrong argument count",
+         [](auto t) { return Replace(t, "ANIM_hide -9999 0.5", "ANIM_hide -9999"); }, false,
          "ANIM_hide with 2 arguments"},
-        {"bad number", [](auto t) { return Replace(t, "VT 0.5 2 0", "VT 0.5 two 0"); }, false, "bad number 'two'"},
-        {"luminance in XP11", [](auto t) { return Replace(t, "POINT_COUNTS", "GLOBAL_luminance 3000\nPOINT_COUNTS"); },
+        {"bad number", [](auto t) { return Replace(t, "VT 0.5 2 0", "VT 0.5 two 0"); }, false,
+         "bad number 'two'"},
+        {"luminance in XP11",
+         [](auto t) { return Replace(t, "POINT_COUNTS", "GLOBAL_luminance 3000\nPOINT_COUNTS"); },
          true, "GLOBAL_luminance is X-Plane 12 only"},
-        {"light level nits in XP11", [](auto t) { return Replace(t, "vdgs_brightness\n", "vdgs_brightness 3000\n"); },
-         true, "ATTR_light_level with a luminance is X-Plane 12 only"},
-        {"missing texture", [](auto t) { return Replace(t, "TEXTURE_LIT lit.png", "TEXTURE_LIT gone.png"); }, false,
+        {"light level nits in XP11",
+         [](auto t) { return Replace(t, "vdgs_brightness\n", "vdgs_brightness 3000\n"); }, true,
+         "ATTR_light_level with a luminance is X-Plane 12 only"},
+        {"missing texture",
+         [](auto t) { return Replace(t, "TEXTURE_LIT lit.png", "TEXTURE_LIT gone.png"); }, false,
          "texture gone.png does not exist"},
-        {"texture not a power of two", [](auto t) { return Replace(t, "TEXTURE day.png", "TEXTURE odd.png"); }, false,
+        {"texture not a power of two",
+         [](auto t) { return Replace(t, "TEXTURE day.png", "TEXTURE odd.png"); }, false,
          "texture odd.png is 3 x 4, not a power of two"},
         {"CR LF header", [](auto t) { return Replace(t, "I\n800", "I\r\n800"); }, false, "CR LF"},
-        {"header", [](auto t) { return Replace(t, "800\n", "850\n"); }, false, "the header must be I, 800, OBJ"},
-        {"table after commands", [](auto t) { return t + "IDX 0\n"; }, false, "IDX after the first command"},
+        {"header", [](auto t) { return Replace(t, "800\n", "850\n"); }, false,
+         "the header must be I, 800, OBJ"},
+        {"table after commands", [](auto t) { return t + "IDX 0\n"; }, false,
+         "IDX after the first command"},
     };
     for (const Breakage& c : cases) {
         std::string problems = JoinProblems(Check(c.apply(kGoodObject), c.xp11));

@@ -26,7 +26,8 @@ struct Values {
 obj8::ObjectFile Load(const std::string& name) {
     obj8::ObjectFile obj;
     std::string error;
-    EXPECT_TRUE(obj8::LoadObject(std::string(ULVARON_RESOURCES_DIR) + "/" + name, obj, error)) << error;
+    EXPECT_TRUE(obj8::LoadObject(std::string(ULVARON_RESOURCES_DIR) + "/" + name, obj, error))
+        << error;
     return obj;
 }
 
@@ -36,7 +37,8 @@ Parts Shown(const obj8::ObjectFile& obj, const Values& v) {
     return Parts(names.begin(), names.end());
 }
 
-const obj8::ShownBatch* FindShown(const std::vector<obj8::ShownBatch>& shown, const std::string& part) {
+const obj8::ShownBatch* FindShown(const std::vector<obj8::ShownBatch>& shown,
+                                  const std::string& part) {
     for (const obj8::ShownBatch& b : shown)
         if (b.part == part) return &b;
     return nullptr;
@@ -50,7 +52,8 @@ Parts Type(const char* icao) {
 
 Parts Bar(int rows) {
     Parts p;
-    for (int k = 1; k <= rows; ++k) p.insert((k < 10 ? "bar_row_0" : "bar_row_") + std::to_string(k));
+    for (int k = 1; k <= rows; ++k)
+        p.insert((k < 10 ? "bar_row_0" : "bar_row_") + std::to_string(k));
     return p;
 }
 
@@ -72,21 +75,32 @@ struct VdgsCase {
 TEST(Obj8Vdgs, EachStepShowsExactlyItsParts) {
     const VdgsCase cases[] = {
         {"ENGAGED, DONE and a dark post", {}, kHousing},
-        {"ENGAGED on a picked stand, TRACK beyond 85 m", {1, 0, 1, 0, 0, "A320", 1}, kHousing + Type("A320") + kChevrons},
-        {"TRACK, 6 to 85 m, steer right", {1, 1, 2, 2, 12, "B738", 1},
+        {"ENGAGED on a picked stand, TRACK beyond 85 m",
+         {1, 0, 1, 0, 0, "A320", 1},
+         kHousing + Type("A320") + kChevrons},
+        {"TRACK, 6 to 85 m, steer right",
+         {1, 1, 2, 2, 12, "B738", 1},
          kHousing + Type("B738") + kAzimuth + Bar(24) + Parts{"arrow_right"}},
-        {"TRACK, 8 m, no cue", {1, 0, 2, 0, 8, "A320", 1}, kHousing + Type("A320") + kAzimuth + Bar(16)},
-        {"TRACK, last 6 m, steer left", {1, 2, 3, -4, 3, "A320", 0.5f},
+        {"TRACK, 8 m, no cue",
+         {1, 0, 2, 0, 8, "A320", 1},
+         kHousing + Type("A320") + kAzimuth + Bar(16)},
+        {"TRACK, last 6 m, steer left",
+         {1, 2, 3, -4, 3, "A320", 0.5f},
          kHousing + Type("A320") + kAzimuth + Bar(6) + Parts{"arrow_left"}},
-        {"TRACK, 0.4 m to go", {1, 0, 3, 4, 0.4f, "B738", 1}, kHousing + Type("B738") + kAzimuth + Bar(1)},
-        {"TRACK, past the mark", {1, 0, 3, 0, -0.5f, "B738", 1}, kHousing + Type("B738") + kAzimuth},
+        {"TRACK, 0.4 m to go",
+         {1, 0, 3, 4, 0.4f, "B738", 1},
+         kHousing + Type("B738") + kAzimuth + Bar(1)},
+        {"TRACK, past the mark",
+         {1, 0, 3, 0, -0.5f, "B738", 1},
+         kHousing + Type("B738") + kAzimuth},
         {"GOOD", {2, 3, 0, 0, 0, nullptr, 1}, kHousing + Parts{"stop_lamps", "msg_STOP"}},
         {"BAD", {4, 3, 0, 0, 0, nullptr, 1}, kHousing + Parts{"stop_lamps", "msg_TOO_FAR"}},
         {"PARKED", {3, 0, 0, 0, 0, nullptr, 1}, kHousing + Parts{"msg_OK"}},
     };
     for (const char* file : {"SafedockT2-6m-pole.obj", "SafedockT2-6m-pole_XP11.obj"}) {
         obj8::ObjectFile obj = Load(file);
-        for (const VdgsCase& c : cases) EXPECT_EQ(Shown(obj, c.values), c.shown) << file << ": " << c.step;
+        for (const VdgsCase& c : cases)
+            EXPECT_EQ(Shown(obj, c.values), c.shown) << file << ": " << c.step;
     }
 }
 
@@ -105,7 +119,8 @@ TEST(Obj8Vdgs, AzimuthMovesTheMarkerATenthOfAMetrePerStep) {
         std::vector<obj8::ShownBatch> shown = obj8::EvaluateObject(obj, values.data());
         const obj8::ShownBatch* marker = FindShown(shown, "azimuth_marker");
         ASSERT_NE(marker, nullptr);
-        EXPECT_NEAR(marker->transform[12], 0.1f * azimuth, 1e-5) << azimuth;  // +X: the pilot's right
+        EXPECT_NEAR(marker->transform[12], 0.1f * azimuth, 1e-5)
+            << azimuth;  // +X: the pilot's right
         EXPECT_NEAR(FindShown(shown, "azimuth_scale")->transform[12], 0.0f, 1e-6);
     }
 }
@@ -161,7 +176,8 @@ TEST(Obj8Marshaller, EachStepShowsOneSignal) {
 }
 
 // Where the tip of a wand is, for a pose's arm ("left_arm" is the marshaller's own left, on +X).
-std::array<float, 3> WandTip(const obj8::ObjectFile& obj, const Values& v, const std::string& arm_part) {
+std::array<float, 3> WandTip(const obj8::ObjectFile& obj, const Values& v,
+                             const std::string& arm_part) {
     auto values = v.Array();
     std::vector<obj8::ShownBatch> shown = obj8::EvaluateObject(obj, values.data());
     const obj8::ShownBatch* hand = FindShown(shown, arm_part);
@@ -201,8 +217,10 @@ TEST(Obj8Marshaller, TheArmOnTheSideToTurnToPointsOut) {
 
 // The evaluation itself, on small objects that show each rule of the format.
 obj8::ObjectFile Parse(const std::string& commands) {
-    std::string text = "I\n800\nOBJ\nPOINT_COUNTS 3 0 0 3\nVT 0 0 0 0 0 1 0 0\nVT 0 1 0 0 0 1 0 1\n"
-                       "VT 1 1 0 0 0 1 1 1\nIDX 0\nIDX 1\nIDX 2\n" + commands;
+    std::string text =
+        "I\n800\nOBJ\nPOINT_COUNTS 3 0 0 3\nVT 0 0 0 0 0 1 0 0\nVT 0 1 0 0 0 1 0 1\n"
+        "VT 1 1 0 0 0 1 1 1\nIDX 0\nIDX 1\nIDX 2\n" +
+        commands;
     std::vector<std::string> errors;
     obj8::ObjectFile obj = obj8::ParseObject(text, errors);
     EXPECT_TRUE(errors.empty());
@@ -217,14 +235,35 @@ TEST(Obj8Evaluation, ShowAndHideFollowTheLastMatchAndTheEnclosingGroup) {
         bool shown;
     };
     const Case cases[] = {
-        {"hidden inside the range, ends included", "ANIM_begin\nANIM_hide 1 2 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n", 2, false},
-        {"shown outside the range", "ANIM_begin\nANIM_hide 1 2 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n", 2.01f, true},
-        {"a later show wins", "ANIM_begin\nANIM_hide -9999 9999 Ulvaron/dgs/status\nANIM_show 3 3 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n", 3, true},
-        {"hiding twice and showing once shows", "ANIM_begin\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_show 0 9 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n", 1, true},
-        {"geometry before the hide stays", "ANIM_begin\n# part p\nTRIS 0 3\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_end\n", 1, true},
-        {"a hidden group hides its children", "ANIM_begin\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_begin\n# part p\nTRIS 0 3\nANIM_end\nANIM_end\n", 1, false},
-        {"the hide ends with its group", "ANIM_begin\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_end\n# part p\nTRIS 0 3\n", 1, true},
-        {"an unknown dataref reads 0", "ANIM_begin\nANIM_hide -1 1 other/dataref\n# part p\nTRIS 0 3\nANIM_end\n", 5, false},
+        {"hidden inside the range, ends included",
+         "ANIM_begin\nANIM_hide 1 2 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n", 2, false},
+        {"shown outside the range",
+         "ANIM_begin\nANIM_hide 1 2 Ulvaron/dgs/status\n# part p\nTRIS 0 3\nANIM_end\n", 2.01f,
+         true},
+        {"a later show wins",
+         "ANIM_begin\n"
+         "ANIM_hide -9999 9999 Ulvaron/dgs/status\n"
+         "ANIM_show 3 3 Ulvaron/dgs/status\n"
+         "# part p\nTRIS 0 3\nANIM_end\n",
+         3, true},
+        {"hiding twice and showing once shows",
+         "ANIM_begin\n"
+         "ANIM_hide 0 9 Ulvaron/dgs/status\n"
+         "ANIM_hide 0 9 Ulvaron/dgs/status\n"
+         "ANIM_show 0 9 Ulvaron/dgs/status\n"
+         "# part p\nTRIS 0 3\nANIM_end\n",
+         1, true},
+        {"geometry before the hide stays",
+         "ANIM_begin\n# part p\nTRIS 0 3\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_end\n", 1, true},
+        {"a hidden group hides its children",
+         "ANIM_begin\n"
+         "ANIM_hide 0 9 Ulvaron/dgs/status\n"
+         "ANIM_begin\n# part p\nTRIS 0 3\nANIM_end\nANIM_end\n",
+         1, false},
+        {"the hide ends with its group",
+         "ANIM_begin\nANIM_hide 0 9 Ulvaron/dgs/status\nANIM_end\n# part p\nTRIS 0 3\n", 1, true},
+        {"an unknown dataref reads 0",
+         "ANIM_begin\nANIM_hide -1 1 other/dataref\n# part p\nTRIS 0 3\nANIM_end\n", 5, false},
     };
     for (const Case& c : cases) {
         float values[10] = {c.status};
@@ -240,16 +279,20 @@ TEST(Obj8Evaluation, TransformsApplyInWrittenOrderAndExtrapolate) {
         float x, y;  // where the local point (0, 1, 0) ends up
     };
     const Case cases[] = {
-        {"translation between the values", "ANIM_trans 0 0 0 2 0 0 0 4 Ulvaron/dgs/distance\n", 1, 0.5f, 1},
+        {"translation between the values", "ANIM_trans 0 0 0 2 0 0 0 4 Ulvaron/dgs/distance\n", 1,
+         0.5f, 1},
         {"translation extrapolated", "ANIM_trans 0 0 0 2 0 0 0 4 Ulvaron/dgs/distance\n", 8, 4, 1},
-        {"positive rotation about +Z turns counter-clockwise", "ANIM_rotate 0 0 1 0 90 0 1 Ulvaron/dgs/distance\n", 1, -1, 0},
+        {"positive rotation about +Z turns counter-clockwise",
+         "ANIM_rotate 0 0 1 0 90 0 1 Ulvaron/dgs/distance\n", 1, -1, 0},
         {"fixed rotation without a dataref", "ANIM_rotate 0 0 1 -90 -90 0 0\n", 7, 1, 0},
         {"translate then rotate turns about the new pivot",
          "ANIM_trans 5 0 0 5 0 0 0 0\nANIM_rotate 0 0 1 90 90 0 0\n", 0, 4, 0},
         {"rotate then translate swings the offset",
          "ANIM_rotate 0 0 1 90 90 0 0\nANIM_trans 5 0 0 5 0 0 0 0\n", 0, -1, 5},
-        {"keyframes between keys", "ANIM_trans_begin Ulvaron/dgs/distance\nANIM_trans_key 0 0 0 0\n"
-                                   "ANIM_trans_key 2 2 0 0\nANIM_trans_key 4 2 2 0\nANIM_trans_end\n", 3, 2, 2},
+        {"keyframes between keys",
+         "ANIM_trans_begin Ulvaron/dgs/distance\nANIM_trans_key 0 0 0 0\n"
+         "ANIM_trans_key 2 2 0 0\nANIM_trans_key 4 2 2 0\nANIM_trans_end\n",
+         3, 2, 2},
     };
     for (const Case& c : cases) {
         float values[10] = {0, 0, 0, 0, c.distance};

@@ -14,7 +14,8 @@ std::string Resource(const char* name) { return std::string(ULVARON_RESOURCES_DI
 obj8::Image Render(const char* file, std::array<float, 10> values, obj8::View view, int w, int h) {
     obj8::Image image;
     std::string error;
-    EXPECT_TRUE(obj8::RenderObject(Resource(file), values.data(), view, w, h, image, error)) << error;
+    EXPECT_TRUE(obj8::RenderObject(Resource(file), values.data(), view, w, h, image, error))
+        << error;
     return image;
 }
 
@@ -23,7 +24,8 @@ template <class Match>
 int Count(const obj8::Image& img, float fx0, float fy0, float fx1, float fy1, Match match) {
     int n = 0;
     for (int y = static_cast<int>(fy0 * img.height); y < static_cast<int>(fy1 * img.height); ++y)
-        for (int x = static_cast<int>(fx0 * img.width); x < static_cast<int>(fx1 * img.width); ++x) {
+        for (int x = static_cast<int>(fx0 * img.width); x < static_cast<int>(fx1 * img.width);
+             ++x) {
             const unsigned char* p = img.At(x, y);
             n += match(p[0], p[1], p[2]);
         }
@@ -38,12 +40,16 @@ bool Orange(int r, int g, int b) { return r > 120 && g > 30 && g < 110 && b < 60
 TEST(Obj8Render, TheFaceLightsOnlyWhatTheValuesShow) {
     // The face view spans the cabinet; its display glass fills the middle of the picture.
     obj8::Image dark = Render("SafedockT2-6m-pole.obj", {}, obj8::View::kVdgsFace, 200, 320);
-    obj8::Image stop = Render("SafedockT2-6m-pole.obj", {2, 3, 0, 0, 0, 0, 0, 0, 0, 1}, obj8::View::kVdgsFace, 200, 320);
+    obj8::Image stop = Render("SafedockT2-6m-pole.obj", {2, 3, 0, 0, 0, 0, 0, 0, 0, 1},
+                              obj8::View::kVdgsFace, 200, 320);
     obj8::Image type = Render("SafedockT2-6m-pole_XP11.obj", {1, 0, 1, 0, 0, 65, 51, 50, 48, 1},
                               obj8::View::kVdgsFace, 200, 320);
-    auto panel = [](const obj8::Image& img, auto match) { return Count(img, 0.2f, 0.1f, 0.8f, 0.9f, match); };
+    auto panel = [](const obj8::Image& img, auto match) {
+        return Count(img, 0.2f, 0.1f, 0.8f, 0.9f, match);
+    };
     EXPECT_EQ(panel(dark, Red) + panel(dark, Amber), 0);
-    EXPECT_GT(panel(dark, Dark), 0.9 * 0.6 * 0.8 * 200 * 320) << "the glass is drawn, facing the aircraft";
+    EXPECT_GT(panel(dark, Dark), 0.9 * 0.6 * 0.8 * 200 * 320)
+        << "the glass is drawn, facing the aircraft";
     EXPECT_GT(Count(stop, 0.2f, 0.35f, 0.8f, 0.5f, Red), 200) << "STOP across the middle";
     EXPECT_EQ(panel(stop, Amber), 0);
     EXPECT_GT(Count(type, 0.15f, 0.1f, 0.85f, 0.22f, Amber), 200) << "the type along the top";
@@ -52,9 +58,11 @@ TEST(Obj8Render, TheFaceLightsOnlyWhatTheValuesShow) {
 
 TEST(Obj8Render, DimBrightnessDimsTheDisplay) {
     std::array<float, 10> values = {2, 3, 0, 0, 0, 0, 0, 0, 0, 1};
-    obj8::Image bright = Render("SafedockT2-6m-pole_XP11.obj", values, obj8::View::kVdgsFace, 200, 320);
+    obj8::Image bright =
+        Render("SafedockT2-6m-pole_XP11.obj", values, obj8::View::kVdgsFace, 200, 320);
     values[9] = 0.025f;
-    obj8::Image dim = Render("SafedockT2-6m-pole_XP11.obj", values, obj8::View::kVdgsFace, 200, 320);
+    obj8::Image dim =
+        Render("SafedockT2-6m-pole_XP11.obj", values, obj8::View::kVdgsFace, 200, 320);
     EXPECT_GT(Count(bright, 0.2f, 0.35f, 0.8f, 0.5f, Red), 200);
     EXPECT_EQ(Count(dim, 0.2f, 0.35f, 0.8f, 0.5f, Red), 0);
 }
@@ -63,10 +71,14 @@ TEST(Obj8Render, RaisedWandsAppearAboveTheHead) {
     // The marshaller view spans 2.78 m from just below the ground; the helmet tops out at 1.82 m.
     obj8::Image idle = Render("Marshaller.obj", {}, obj8::View::kMarshaller, 260, 278);
     obj8::Image identify = Render("Marshaller.obj", {1, 0, 1}, obj8::View::kMarshaller, 260, 278);
-    auto above_head = [](const obj8::Image& img) { return Count(img, 0.0f, 0.0f, 1.0f, 0.3f, Orange); };
+    auto above_head = [](const obj8::Image& img) {
+        return Count(img, 0.0f, 0.0f, 1.0f, 0.3f, Orange);
+    };
     EXPECT_EQ(above_head(idle), 0);
     EXPECT_GT(above_head(identify), 40);
-    auto beside_knees = [](const obj8::Image& img) { return Count(img, 0.0f, 0.55f, 1.0f, 0.85f, Orange); };
+    auto beside_knees = [](const obj8::Image& img) {
+        return Count(img, 0.0f, 0.55f, 1.0f, 0.85f, Orange);
+    };
     EXPECT_GT(beside_knees(idle), 20) << "hanging wands";
 }
 
@@ -75,13 +87,15 @@ TEST(Obj8Render, WritesThePngAndReportsAMissingObject) {
     std::string png = std::string(ULVARON_TEST_TMP_DIR) + "/obj8_front.png";
     std::string error;
     float values[10] = {1, 1, 2, 2, 8, 65, 51, 50, 48, 1};
-    ASSERT_TRUE(obj8::RenderObjectPng(Resource("SafedockT2-6m-pole.obj"), values, obj8::View::kFront, 120, 240, png, error))
+    ASSERT_TRUE(obj8::RenderObjectPng(Resource("SafedockT2-6m-pole.obj"), values,
+                                      obj8::View::kFront, 120, 240, png, error))
         << error;
     obj8::Image back;
     ASSERT_TRUE(obj8::ReadPng(png, back, error)) << error;
     EXPECT_EQ(back.width, 120);
     EXPECT_EQ(back.height, 240);
-    EXPECT_FALSE(obj8::RenderObjectPng(Resource("Nothing.obj"), values, obj8::View::kFront, 120, 240, png, error));
+    EXPECT_FALSE(obj8::RenderObjectPng(Resource("Nothing.obj"), values, obj8::View::kFront, 120,
+                                       240, png, error));
     EXPECT_NE(error.find("Nothing.obj"), std::string::npos) << error;
 }
 

@@ -99,7 +99,8 @@ TEST_F(PlaneTest, ExceptionFilesListNormalisedDesignators) {
                                                  "' is in exception file " + listed_in};
             if (c.listed) expected.push_back("found acf " + plane.icao + " in " + listed_in);
             EXPECT_EQ(LinesWith(log, listed_in), expected);
-            EXPECT_EQ(LinesWith(log, missing), std::vector<std::string>{"Can't open '" + missing + "'"});
+            EXPECT_EQ(LinesWith(log, missing),
+                      std::vector<std::string>{"Can't open '" + missing + "'"});
         }
         std::remove(listed_in.c_str());
     }
@@ -145,11 +146,15 @@ TEST_F(PlaneTest, PilotEyeHeightComesFromTheAircraftFile) {
         bool valid;
         float pe_y_ft;
     } cases[] = {
-        {"the line", "I\n1100 Version\nP acf/_pe_xyz/0 3.0\nP acf/_pe_xyz/1 12.5\nP acf/_pe_xyz/2 1.0\n", true, 12.5f},
+        {"the line",
+         "I\n1100 Version\nP acf/_pe_xyz/0 3.0\nP acf/_pe_xyz/1 12.5\nP acf/_pe_xyz/2 1.0\n", true,
+         12.5f},
         {"CRLF", "I\r\nP acf/_pe_xyz/1 12.5\r\n", true, 12.5f},
         {"leading blanks", "P acf/_pe_xyz/1    -4.25\n", true, -4.25f},
-        {"another element with the same start", "P acf/_pe_xyz/10 99\nP acf/_pe_xyz/1 12.5\n", true, 12.5f},
-        {"unreadable value stops the scan", "P acf/_pe_xyz/1 abc\nP acf/_pe_xyz/1 12.5\n", false, 0},
+        {"another element with the same start", "P acf/_pe_xyz/10 99\nP acf/_pe_xyz/1 12.5\n", true,
+         12.5f},
+        {"unreadable value stops the scan", "P acf/_pe_xyz/1 abc\nP acf/_pe_xyz/1 12.5\n", false,
+         0},
         {"empty value stops the scan", "P acf/_pe_xyz/1 \nP acf/_pe_xyz/1 12.5\n", false, 0},
         {"prefix without its blank", "P acf/_pe_xyz/1\nP acf/_pe_xyz/1 12.5\n", true, 12.5f},
         {"no such line", "I\n1100 Version\nP acf/_pe_xyz/0 3.0\n", false, 0},
@@ -226,6 +231,8 @@ struct Reading {
 };
 
 TEST_F(PlaneTest, BeaconIsDebounced) {
+    // Each case's readings stay packed, a few to a line.
+    // clang-format off
     struct {
         const char* what;
         int switch_at_reset;
@@ -250,6 +257,7 @@ TEST_F(PlaneTest, BeaconIsDebounced) {
          {{0.0f, 1, true}, {200.0f, 1, true}, {202.0f, 0, true}, {204.5f, 0, true},
           {205.1f, 0, false}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         now = 0.0f;

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 // The test field, and XTWO 11 km north of it.
 const std::string kGlobalAirports =
-    std::string(TestAirport::kAptDat) + "1 0 0 0 XTWO Second Field\n54 118100 TWR\n1300 50.1 8.0 0.0 gate jets C1\n";
+    std::string(TestAirport::kAptDat) +
+    "1 0 0 0 XTWO Second Field\n54 118100 TWR\n1300 50.1 8.0 0.0 gate jets C1\n";
 
 class LoadedPlugin : public ::testing::Test {
   protected:
@@ -85,12 +86,14 @@ class LoadedPlugin : public ::testing::Test {
 
 TEST(PluginExports, OnlyTheEntryPoints) {
     int status = 0;
-    std::istringstream out(RunCommand("nm -D --defined-only '" + std::string(ULVARON_PLUGIN_BINARY) + "'", status));
+    std::istringstream out(
+        RunCommand("nm -D --defined-only '" + std::string(ULVARON_PLUGIN_BINARY) + "'", status));
     ASSERT_EQ(status, 0);
     std::set<std::string> names;
     for (std::string line; std::getline(out, line);) names.insert(line.substr(line.rfind(' ') + 1));
-    EXPECT_EQ(names, (std::set<std::string>{"XPCreateListBox", "XPluginDisable", "XPluginEnable",
-                                            "XPluginReceiveMessage", "XPluginStart", "XPluginStop"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"XPCreateListBox", "XPluginDisable", "XPluginEnable",
+                                     "XPluginReceiveMessage", "XPluginStart", "XPluginStop"}));
 }
 
 TEST_F(LoadedPlugin, StartsWithItsIdentityAndTheObjectsOfTheVersion) {
@@ -113,8 +116,9 @@ TEST_F(LoadedPlugin, StartsWithItsIdentityAndTheObjectsOfTheVersion) {
         EXPECT_EQ(log.front(), "startup v3.0.0");
         EXPECT_EQ(LinesWith(log, "XP11 detected").size(), c.xp11_line ? 1u : 0u);
         if (!c.started) {
-            EXPECT_EQ(log.back(), "error loading obj: " + root_.path() +
-                                      "Resources/plugins/Ulvaron//resources/SafedockT2-6m-pole.obj");
+            EXPECT_EQ(log.back(),
+                      "error loading obj: " + root_.path() +
+                          "Resources/plugins/Ulvaron//resources/SafedockT2-6m-pole.obj");
             EXPECT_EQ(sim::LoadedObjectCount(), 1);  // the marshaller stays loaded
         } else {
             EXPECT_EQ(plugin_->name(), "Ulvaron v3.0.0");
@@ -136,11 +140,14 @@ TEST(PluginFolder, IsTwoLevelsAboveThePluginFile) {
         const char* file;
         const char* folder;  // empty: not a plugin file's path
     } cases[] = {
-        {"/X-Plane 12/Resources/plugins/Ulvaron-3.0.0/lin_x64/Ulvaron.xpl", "/X-Plane 12/Resources/plugins/Ulvaron-3.0.0/"},
+        {"/X-Plane 12/Resources/plugins/Ulvaron-3.0.0/lin_x64/Ulvaron.xpl",
+         "/X-Plane 12/Resources/plugins/Ulvaron-3.0.0/"},
         {"C:/Users/J\xc3\xb6rg/X-Plane 12/Resources/plugins/Ulvaron/win_x64/Ulvaron.xpl",
          "C:/Users/J\xc3\xb6rg/X-Plane 12/Resources/plugins/Ulvaron/"},
-        {"C:\\X-Plane 12\\Resources\\plugins\\DGS\\win_x64\\Ulvaron.xpl", "C:\\X-Plane 12\\Resources\\plugins\\DGS\\"},
-        {"/X-Plane 11/Resources/plugins/Ulvaron/64/lin.xpl", "/X-Plane 11/Resources/plugins/Ulvaron/"},
+        {"C:\\X-Plane 12\\Resources\\plugins\\DGS\\win_x64\\Ulvaron.xpl",
+         "C:\\X-Plane 12\\Resources\\plugins\\DGS\\"},
+        {"/X-Plane 11/Resources/plugins/Ulvaron/64/lin.xpl",
+         "/X-Plane 11/Resources/plugins/Ulvaron/"},
         {"", ""},
         {"Ulvaron.xpl", ""},
         {"lin_x64/Ulvaron.xpl", ""},
@@ -294,7 +301,8 @@ TEST_F(LoadedPlugin, ActivationCases) {
 
     Aircraft(false);
     XPLMCommandOnce(activate);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"cmd manually_activate", "can't set active when not on ground"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"cmd manually_activate",
+                                                   "can't set active when not on ground"}));
 
     // With the beacon off the airport is loaded INACTIVE; activating again keeps it.
     Land();
@@ -311,7 +319,8 @@ TEST_F(LoadedPlugin, ActivationCases) {
     sim::SetFloat("sim/flightmodel/position/latitude", 50.1f);
     XPLMCommandOnce(activate);
     log = TakeLog();
-    auto built = std::find(log.begin(), log.end(), "Stand 'C1', is_wet: 0, type: 0, dgs_dist: 25.0 constructed");
+    auto built = std::find(log.begin(), log.end(),
+                           "Stand 'C1', is_wet: 0, type: 0, dgs_dist: 25.0 constructed");
     auto dropped = std::find(log.begin(), log.end(), "Airport 'XTST' destructed");
     ASSERT_NE(built, log.end());
     ASSERT_NE(dropped, log.end());
@@ -334,8 +343,9 @@ TEST_F(LoadedPlugin, NoAirportInTheNavigationData) {
     sim::RunFor(12.5f);
     TakeLog();
     XPLMCommandOnce(XPLMFindCommand("Ulvaron/activate"));
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"cmd manually_activate",
-                                                   "airport could not be identified at 50.12345505,8.50000000"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "cmd manually_activate",
+                             "airport could not be identified at 50.12345505,8.50000000"}));
 }
 
 TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
@@ -349,15 +359,17 @@ TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
 
     EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
     EXPECT_EQ(sim::MenuItems("Ulvaron"),
-              (std::vector<std::string>{"Manually activate", "Cycle DGS", "Move DGS closer by 2m", "Toggle UI"}));
+              (std::vector<std::string>{"Manually activate", "Cycle DGS", "Move DGS closer by 2m",
+                                        "Toggle UI"}));
     struct {
         const char* item;
         const char* command;
         const char* description;
-    } cases[] = {{"Manually activate", "Ulvaron/activate", "Manually activate searching for stands"},
-                 {"Cycle DGS", "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS"},
-                 {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer", "Move DGS closer by 2m"},
-                 {"Toggle UI", "Ulvaron/toggle_ui", "Open UI"}};
+    } cases[] = {
+        {"Manually activate", "Ulvaron/activate", "Manually activate searching for stands"},
+        {"Cycle DGS", "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS"},
+        {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer", "Move DGS closer by 2m"},
+        {"Toggle UI", "Ulvaron/toggle_ui", "Open UI"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         EXPECT_EQ(sim::CommandDescription(c.command), c.description);
@@ -395,7 +407,8 @@ TEST_F(LoadedPlugin, AnExceptionStopsThePluginForGood) {
     TakeLog();
     sim::ThrowOnNextCall("XPLMInstanceSetPosition");
     sim::RunFor(3.0f);
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"fatal error: 'injected fault in XPLMInstanceSetPosition'"});
+    EXPECT_EQ(TakeLog(),
+              std::vector<std::string>{"fatal error: 'injected fault in XPLMInstanceSetPosition'"});
     EXPECT_EQ(sim::ActiveFlightLoops(), 0);
 
     plugin_->ReceiveMessage(102, 0);
@@ -439,10 +452,10 @@ void UseEverything() {
         sim::Click((left + right) / 2, (top + bottom) / 2);
     }
     sim::DrawWidgets();
-    for (const char* name : {"Ulvaron/dgs/status", "Ulvaron/dgs/lr", "Ulvaron/dgs/track",
-                             "Ulvaron/dgs/azimuth", "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0",
-                             "Ulvaron/dgs/icao_1", "Ulvaron/dgs/icao_2", "Ulvaron/dgs/icao_3",
-                             "Ulvaron/dgs/vdgs_brightness"})
+    for (const char* name :
+         {"Ulvaron/dgs/status", "Ulvaron/dgs/lr", "Ulvaron/dgs/track", "Ulvaron/dgs/azimuth",
+          "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0", "Ulvaron/dgs/icao_1", "Ulvaron/dgs/icao_2",
+          "Ulvaron/dgs/icao_3", "Ulvaron/dgs/vdgs_brightness"})
         sim::GetFloat(name);
     sim::GetInt("Ulvaron/on_ground");
     XPLMDataRef mode = XPLMFindDataRef("Ulvaron/operation_mode");

@@ -42,7 +42,8 @@ std::string LibpngWrite(const obj8::Image& rgba, png_uint_32 format) {
     for (std::size_t i = 0; i < rgba.rgba.size(); i += 4)
         for (int c = 0; c < channels; ++c)
             pixels.push_back(channels == 2 && c == 1 ? rgba.rgba[i + 3] : rgba.rgba[i + c]);
-    EXPECT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) << png.message;
+    EXPECT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
+        << png.message;
     bytes.resize(size);
     return bytes;
 }
@@ -57,15 +58,17 @@ TEST(ZlibPngCodec, ReadsTheSamePixelsAsLibpng) {
     for (const char* name : {"Marshaller.png", "Marshaller_LIT.png", "SafedockT2-6m-pole.png"}) {
         SCOPED_TRACE(name);
         std::string bytes, error;
-        ASSERT_TRUE(obj8::ReadTextFile(std::string(ULVARON_RESOURCES_DIR) + "/" + name, bytes, error)) << error;
+        ASSERT_TRUE(
+            obj8::ReadTextFile(std::string(ULVARON_RESOURCES_DIR) + "/" + name, bytes, error))
+            << error;
         obj8::Image ours, theirs;
         ASSERT_TRUE(obj8::zlib_codec::Decode(bytes, ours, error)) << error;
         ASSERT_TRUE(obj8::libpng_codec::Decode(bytes, theirs, error)) << error;
         ExpectSamePixels(ours, theirs);
     }
     const obj8::Image pattern = Pattern(37, 19);
-    for (png_uint_32 format : {png_uint_32(PNG_FORMAT_GRAY), png_uint_32(PNG_FORMAT_GA), png_uint_32(PNG_FORMAT_RGB),
-                               png_uint_32(PNG_FORMAT_RGBA)}) {
+    for (png_uint_32 format : {png_uint_32(PNG_FORMAT_GRAY), png_uint_32(PNG_FORMAT_GA),
+                               png_uint_32(PNG_FORMAT_RGB), png_uint_32(PNG_FORMAT_RGBA)}) {
         SCOPED_TRACE(format);
         const std::string bytes = LibpngWrite(pattern, format);
         obj8::Image ours, theirs;
@@ -89,7 +92,8 @@ TEST(ZlibPngCodec, RefusesWhatItDoesNotTake) {
     const std::string good = LibpngWrite(Pattern(8, 8), PNG_FORMAT_RGBA);
     auto with_header_byte = [&](std::size_t at, char value) {
         std::string bytes = good;
-        bytes[16 + at] = value;  // IHDR data: width, height, depth, colour, method, filter, interlace
+        bytes[16 + at] =
+            value;  // IHDR data: width, height, depth, colour, method, filter, interlace
         return bytes;
     };
     const std::size_t idat = good.find("IDAT");

@@ -56,7 +56,8 @@ class RealData : public FreshAirportTable {
         std::vector<std::string> log = TakeLog();
         std::smatch m;
         static const std::regex stats(
-            R"(CollectAirports: # of airports: (\d+), # of stands: (\d+), CPU: \d+\.\d{3}s, elapsed: \d+\.\d{3}s)");
+            R"(CollectAirports: # of airports: (\d+), # of stands: (\d+), )"
+            R"(CPU: \d+\.\d{3}s, elapsed: \d+\.\d{3}s)");
         if (log.empty() || !std::regex_match(log.back(), m, stats)) return {-1, -1};
         return {std::stoi(m[1]), std::stoi(m[2])};
     }
@@ -81,7 +82,8 @@ TEST_F(RealData, PacksInPriorityOrderWithAnIgnoredPack) {
     ASSERT_TRUE(AptAirport::CollectAirports(MadeRoot()));
     EXPECT_EQ(Statistics(), std::make_pair(105, 1217));
 
-    for (const char* id : {"UHWW", "ULDA", "ULLI"}) EXPECT_EQ(AptAirport::LookupAirport(id), nullptr) << id;
+    for (const char* id : {"UHWW", "ULDA", "ULLI"})
+        EXPECT_EQ(AptAirport::LookupAirport(id), nullptr) << id;
     int ignored = 0;
     for (const AptAirport* a : AirportRecords()) ignored += a->ignore;
     EXPECT_EQ(ignored, 19);

@@ -234,8 +234,8 @@ TEST_F(SimTime, RunForRunsWholeFramesUntilTheTimeHasPassed) {
         int frames;
     };
     const Case cases[] = {
-        {30.0f, 1.0f, 30}, {30.0f, 0.1f, 3},  {30.0f, 0.01f, 1},
-        {20.0f, 2.5f, 50}, {30.0f, 0.0f, 0},  {30.0f, -1.0f, 0},
+        {30.0f, 1.0f, 30}, {30.0f, 0.1f, 3}, {30.0f, 0.01f, 1},
+        {20.0f, 2.5f, 50}, {30.0f, 0.0f, 0}, {30.0f, -1.0f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " fps, " << c.seconds << " s");
@@ -557,7 +557,9 @@ TEST_F(SimFeatures, RecordTheLastSettingUntilReset) {
 
 using SimFaults = FreshWorld;
 
-bool AnyHostReport(const std::vector<std::string>& lines) { return !LinesStartingWith(lines, "[sim]").empty(); }
+bool AnyHostReport(const std::vector<std::string>& lines) {
+    return !LinesStartingWith(lines, "[sim]").empty();
+}
 
 TEST_F(SimFaults, AnArmedFunctionThrowsOnceOutToItsCallerAndDoesNothing) {
     XPLMProbeRef probe = XPLMCreateProbe(xplm_ProbeY);
@@ -568,8 +570,8 @@ TEST_F(SimFaults, AnArmedFunctionThrowsOnceOutToItsCallerAndDoesNothing) {
     };
     const Case cases[] = {
         {"XPLMFindDataRef", [] { XPLMFindDataRef("sim/time/total_running_time_sec"); }, nullptr},
-        {"XPLMGetDataf",
-         [] { XPLMGetDataf(XPLMFindDataRef("sim/time/total_running_time_sec")); }, nullptr},
+        {"XPLMGetDataf", [] { XPLMGetDataf(XPLMFindDataRef("sim/time/total_running_time_sec")); },
+         nullptr},
         {"XPLMDebugString", [] { XPLMDebugString("line\n"); },
          [] { return !sim::LogLines().empty(); }},
         {"XPLMGetSystemPath",

@@ -79,8 +79,7 @@ class Toolkit : public ::testing::Test {
     static XPWidgetID Root(int l, int t, int r, int b, const char* text = "window") {
         return XPCreateWidget(l, t, r, b, 1, text, 1, nullptr, xpWidgetClass_MainWindow);
     }
-    static XPWidgetID Child(XPWidgetID parent, int l, int t, int r, int b,
-                            XPWidgetClass cls = 0) {
+    static XPWidgetID Child(XPWidgetID parent, int l, int t, int r, int b, XPWidgetClass cls = 0) {
         return XPCreateWidget(l, t, r, b, 1, "", 0, parent, cls);
     }
 };
@@ -215,11 +214,9 @@ TEST_F(SimWidgetDispatch, TreeModesFollowTheParentsOrAllDescendants) {
         int result;
     };
     const Case cases[] = {
-        {xpMode_UpChain, {}, "GXR", 0},
-        {xpMode_UpChain, {'X'}, "GX", 1},
-        {xpMode_UpChain, {'G', 'R'}, "G", 1},
-        {xpMode_UpChain, {'R'}, "GXR", 1},
-        {xpMode_Recursive, {}, "G", 0},       // sent to G: it has no descendants
+        {xpMode_UpChain, {}, "GXR", 0},       {xpMode_UpChain, {'X'}, "GX", 1},
+        {xpMode_UpChain, {'G', 'R'}, "G", 1}, {xpMode_UpChain, {'R'}, "GXR", 1},
+        {xpMode_Recursive, {}, "G", 0},  // sent to G: it has no descendants
         {xpMode_Direct, {}, "G", 0},
     };
     XPWidgetID r = Root(0, 500, 500, 0);
@@ -278,8 +275,8 @@ TEST_F(SimWidgetDispatch, UnknownWidgetsAndModesTakeNothing) {
 TEST_F(SimWidgetDispatch, DestroyingOneWidgetTakesItsChildrenOnlyWhenAsked) {
     struct {
         int destroy_children;
-        const char* told;             // xpMsg_Destroy, in order
-        std::size_t widgets_left;     // of the four
+        const char* told;          // xpMsg_Destroy, in order
+        std::size_t widgets_left;  // of the four
     } cases[] = {{1, "GXR", 1}, {0, "R", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.destroy_children);
@@ -295,7 +292,7 @@ TEST_F(SimWidgetDispatch, DestroyingOneWidgetTakesItsChildrenOnlyWhenAsked) {
         EXPECT_EQ(sim::Widgets().size(), c.widgets_left);
         EXPECT_EQ(sim::WindowPositioningMode(window), -1);
         EXPECT_EQ(sim::WidgetAt(50, 50), nullptr);  // a child left behind has no window to show in
-        XPDestroyWidget(r, 1);  // a stale handle is harmless
+        XPDestroyWidget(r, 1);                      // a stale handle is harmless
     }
 }
 
@@ -426,9 +423,7 @@ class SimWidgetWindow : public Toolkit {
         XPSetWidgetDescriptor(caption, "Marshaller");
         heard.clear();
     }
-    intptr_t State(XPWidgetID w) {
-        return XPGetWidgetProperty(w, xpProperty_ButtonState, nullptr);
-    }
+    intptr_t State(XPWidgetID w) { return XPGetWidgetProperty(w, xpProperty_ButtonState, nullptr); }
 
     XPWidgetID window = nullptr, push = nullptr, radio = nullptr, caption = nullptr;
 };
@@ -586,8 +581,8 @@ TEST_F(SimWidgetMouse, ACustomWidgetGetsEachMouseMessageWithItsState) {
         XPMouseState_t mouse;
     };
     const Expected expected[] = {
-        {xpMsg_MouseDown, {150, 380, 0, 0}}, {xpMsg_MouseDrag, {160, 200, 0, 0}},
-        {xpMsg_MouseDrag, {900, -50, 0, 0}}, {xpMsg_MouseUp, {910, -60, 0, 0}},
+        {xpMsg_MouseDown, {150, 380, 0, 0}},   {xpMsg_MouseDrag, {160, 200, 0, 0}},
+        {xpMsg_MouseDrag, {900, -50, 0, 0}},   {xpMsg_MouseUp, {910, -60, 0, 0}},
         {xpMsg_MouseWheel, {120, 110, 0, -3}},
     };
     ASSERT_EQ(heard.size(), 2 * std::size(expected));
@@ -651,8 +646,8 @@ TEST_F(SimWidgetMouse, TheWidgetUnderAPointIsTheDeepestOfTheFrontmostVisibleRoot
     const Case cases[] = {
         {50, 450, back_child}, {10, 490, back_child},  // an edge counts
         {150, 450, back},      {300, 400, back},       // above the front root
-        {210, 290, front},     {260, 260, inner},      {320, 220, late},
-        {300, 280, early},     {550, 200, front},      // the hidden child is not there
+        {210, 290, front},     {260, 260, inner},     {320, 220, late},
+        {300, 280, early},     {550, 200, front},  // the hidden child is not there
         {700, 200, nullptr},   {401, 50, nullptr},
     };
     for (const Case& c : cases) {
@@ -768,8 +763,8 @@ TEST(SimWidgetTrackMetrics, FiveRegionsFillTheBarWithTheThumbPlacedByTheValue) {
         {280, 100, 300, 450, 0, 4, 4, 1, 16, 302, 16, 0, 16},  // at max: the thumb on top
         {280, 100, 300, 450, 0, 4, 0, 1, 16, 0, 16, 302, 16},  // at min: at the bottom
         {280, 100, 300, 450, 0, 4, 1, 1, 16, 75, 16, 227, 16},
-        {280, 100, 300, 450, 0, 0, 0, 1, 16, 0, 16, 302, 16},  // an empty range
-        {280, 100, 300, 450, 0, 4, 9, 1, 16, 302, 16, 0, 16},  // a value past max
+        {280, 100, 300, 450, 0, 0, 0, 1, 16, 0, 16, 302, 16},   // an empty range
+        {280, 100, 300, 450, 0, 4, 9, 1, 16, 302, 16, 0, 16},   // a value past max
         {280, 100, 300, 450, 2, 6, -1, 1, 16, 0, 16, 302, 16},  // below min
         {300, 450, 280, 100, 0, 4, 1, 1, 16, 75, 16, 227, 16},  // corners the other way
         {0, 0, 20, 40, 0, 10, 5, 1, 16, 0, 8, 0, 16},           // room for a thin thumb
@@ -780,14 +775,14 @@ TEST(SimWidgetTrackMetrics, FiveRegionsFillTheBarWithTheThumbPlacedByTheValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         int out[6] = {-1, -1, -1, -1, -1, -1};
-        XPGetTrackMetrics(c.x1, c.y1, c.x2, c.y2, c.min, c.max, c.value, xpTrack_ScrollBar,
-                          &out[0], &out[1], &out[2], &out[3], &out[4], &out[5]);
+        XPGetTrackMetrics(c.x1, c.y1, c.x2, c.y2, c.min, c.max, c.value, xpTrack_ScrollBar, &out[0],
+                          &out[1], &out[2], &out[3], &out[4], &out[5]);
         EXPECT_EQ(std::vector<int>(out, out + 6),
-                  std::vector<int>({c.vertical, c.down_button, c.down_page, c.thumb, c.up_page,
-                                    c.up_button}));
+                  std::vector<int>(
+                      {c.vertical, c.down_button, c.down_page, c.thumb, c.up_page, c.up_button}));
     }
-    XPGetTrackMetrics(0, 0, 20, 350, 0, 1, 0, xpTrack_ScrollBar, nullptr, nullptr, nullptr,
-                      nullptr, nullptr, nullptr);
+    XPGetTrackMetrics(0, 0, 20, 350, 0, 1, 0, xpTrack_ScrollBar, nullptr, nullptr, nullptr, nullptr,
+                      nullptr, nullptr);
 }
 
 // --- Drawing ---------------------------------------------------------------------------
@@ -833,10 +828,10 @@ TEST_F(SimWidgetDrawing, VisibleTreesDrawInCreationOrderEachWidgetBeforeItsChild
     ASSERT_EQ(calls.size(), 13u);
     std::vector<K::Kind> kinds;
     for (const auto& c : calls) kinds.push_back(c.kind);
-    EXPECT_EQ(kinds, (std::vector<K::Kind>{K::kWindow, K::kString, K::kString, K::kButton,
-                                           K::kString, K::kButton, K::kString, K::kWindow,
-                                           K::kTrack, K::kDarkBox, K::kString, K::kWindow,
-                                           K::kString}))
+    EXPECT_EQ(kinds,
+              (std::vector<K::Kind>{K::kWindow, K::kString, K::kString, K::kButton, K::kString,
+                                    K::kButton, K::kString, K::kWindow, K::kTrack, K::kDarkBox,
+                                    K::kString, K::kWindow, K::kString}))
         << "nothing left from before, hidden ones skipped";
     // The window and its title, centred near the top.
     EXPECT_EQ(calls[0].style, sim::kMainWindowStyle);

@@ -24,7 +24,13 @@ XPLMDataRef Ref(const char* name) { return XPLMFindDataRef(name); }
 
 using SimDatarefs = FreshWorld;
 
-enum class Kind { Int, Float, IntArray, FloatArray, Bytes };
+enum class Kind {
+    Int,
+    Float,
+    IntArray,
+    FloatArray,
+    Bytes
+};
 
 struct SimulatorDataref {
     const char* name;

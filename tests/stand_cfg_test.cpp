@@ -132,8 +132,12 @@ TEST_F(StandCfgTest, ReaderAcceptsOnlyTheExactEntryShape) {
         {"V, 20.0,A1", {"found in config 'A1', 1, 20.0"}, {{"A1", {kVDGS, 20.0f}}}},
         {"V, 20.0,   A1", {"found in config 'A1', 1, 20.0"}, {{"A1", {kVDGS, 20.0f}}}},
         {"V, +2e1, A1", {"found in config 'A1', 1, 20.0"}, {{"A1", {kVDGS, 20.0f}}}},
-        {"M, 12.5, Gate 5 ", {"found in config 'Gate 5 ', 0, 12.5"}, {{"Gate 5 ", {kMarshaller, 12.5f}}}},
-        {"M, 12.5, Gate 5", {"found in config 'Gate 5', 0, 12.5"}, {{"Gate 5", {kMarshaller, 12.5f}}}},
+        {"M, 12.5, Gate 5 ",
+         {"found in config 'Gate 5 ', 0, 12.5"},
+         {{"Gate 5 ", {kMarshaller, 12.5f}}}},
+        {"M, 12.5, Gate 5",
+         {"found in config 'Gate 5', 0, 12.5"},
+         {{"Gate 5", {kMarshaller, 12.5f}}}},
         {"M, 8.0, A1", {"found in config 'A1', 0, 8.0"}, {{"A1", {kMarshaller, 8.0f}}}},
         {"V, 30.0, A1", {"found in config 'A1', 1, 30.0"}, {{"A1", {kVDGS, 30.0f}}}},
         {"M, 12.0, J1", {"found in config 'J1', 0, 12.0"}, {{"J1", {kMarshaller, 12.0f}}}},
@@ -223,12 +227,30 @@ TEST_F(StandCfgTest, UserFileWithAnEntryHidesTheSystemFile) {
         bool sys_read;
         std::map<std::string, Setting> settings;
     } cases[] = {
-        {"one valid user entry", "V,  20.0, A1\n", sys,
-         {user_loading, "found in config 'A1', 1, 20.0"}, false, from_user},
-        {"a user entry for no stand of the airport", "V,  20.0, Z9\n", sys, {user_loading}, false, Defaults()},
-        {"only comments", "# type, dgs_dist, stand_name\n\n#V,  20.0, A1\n", sys, {user_loading}, true, from_sys},
-        {"only invalid lines", "v, 20.0, A1\nV, 99, A2\n", sys,
-         {user_loading, "invalid line: 'v, 20.0, A1' 2", "invalid line: 'V, 99, A2' 2"}, true, from_sys},
+        {"one valid user entry",
+         "V,  20.0, A1\n",
+         sys,
+         {user_loading, "found in config 'A1', 1, 20.0"},
+         false,
+         from_user},
+        {"a user entry for no stand of the airport",
+         "V,  20.0, Z9\n",
+         sys,
+         {user_loading},
+         false,
+         Defaults()},
+        {"only comments",
+         "# type, dgs_dist, stand_name\n\n#V,  20.0, A1\n",
+         sys,
+         {user_loading},
+         true,
+         from_sys},
+        {"only invalid lines",
+         "v, 20.0, A1\nV, 99, A2\n",
+         sys,
+         {user_loading, "invalid line: 'v, 20.0, A1' 2", "invalid line: 'V, 99, A2' 2"},
+         true,
+         from_sys},
         {"no user file", nullptr, sys, {}, true, from_sys},
         {"no file at all", nullptr, nullptr, {}, false, Defaults()},
     };
@@ -271,14 +293,18 @@ class StandCfgWriterTest : public StandCfgTest {
 
     static std::vector<std::string> DirEntries(const std::string& dir) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 };
 
 TEST_F(StandCfgWriterTest, ChangedAirportWritesEveryStandInNameOrder) {
-    enum Action { kMoveCloser, kCycle };
+    enum Action {
+        kMoveCloser,
+        kCycle
+    };
     struct {
         const char* what;
         int index;  // in the airport's stand order: A10, A2, B1, B1, Ä1
@@ -287,7 +313,8 @@ TEST_F(StandCfgWriterTest, ChangedAirportWritesEveryStandInNameOrder) {
     } cases[] = {
         {"VDGS moved closer", 0, kMoveCloser, "V,  13.5, A10\n"},
         {"VDGS turned marshaller: its recorded distance", 0, kCycle, "M,  15.0, A10\n"},
-        {"marshaller moved closer wraps to 30 m, beyond the eye cap", 1, kMoveCloser, "M,  30.0, A2\n"},
+        {"marshaller moved closer wraps to 30 m, beyond the eye cap", 1, kMoveCloser,
+         "M,  30.0, A2\n"},
         {"marshaller turned VDGS keeps the capped distance", 1, kCycle, "V,   8.6, A2\n"},
         {"the later of two stands with one name", 3, kCycle, "V,   8.6, B1\n"},
         {"the earlier of two stands with one name", 2, kCycle, "M,  25.0, B1\n"},
@@ -298,7 +325,9 @@ TEST_F(StandCfgWriterTest, ChangedAirportWritesEveryStandInNameOrder) {
         marshaller_pe_dist_updated = false;
         auto a = Load();
         ASSERT_EQ(a->nstands(), 5);
-        ASSERT_EQ(std::get<1>(a->GetStand(4)), "\xC3\x84" "1");
+        ASSERT_EQ(std::get<1>(a->GetStand(4)),
+                  "\xC3\x84"
+                  "1");
         // The eye cap is in force for the marshaller stands.
         EXPECT_FLOAT_EQ(a->stand(1).dgs_dist(), 8.6f);
         EXPECT_EQ(T::marshaller_max_dist(a->stand(1)), 25.0f);
@@ -314,7 +343,10 @@ TEST_F(StandCfgWriterTest, ChangedAirportWritesEveryStandInNameOrder) {
             {"A10", "V,  15.0, A10\n"},
             {"A2", "M,  25.0, A2\n"},
             {"B1", "M,  25.0, B1\n"},
-            {"\xC3\x84" "1", "M,  25.0, \xC3\x84" "1\n"},
+            {"\xC3\x84"
+             "1",
+             "M,  25.0, \xC3\x84"
+             "1\n"},
         };
         const std::string changed = c.line;
         lines[changed.substr(10, changed.size() - 11)] = changed;
@@ -411,18 +443,33 @@ std::map<std::string, std::string> Tree(const std::string& root) {
 
 TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
     // Windows devices too, in any case, with an extension or a blank before it.
-    const std::string ids[] = {"../x", "a/b", "", ".", "..", "a:b", "a\x01" "b",
-                               "CON", "nul", "Com1", "lpt9", "AUX.", "PRN ", "COM0"};
+    const std::string ids[] = {"../x",
+                               "a/b",
+                               "",
+                               ".",
+                               "..",
+                               "a:b",
+                               "a\x01"
+                               "b",
+                               "CON",
+                               "nul",
+                               "Com1",
+                               "lpt9",
+                               "AUX.",
+                               "PRN ",
+                               "COM0"};
     for (const std::string& id : ids) {
         SCOPED_TRACE("id '" + id + "'");
-        Airports("1 0 0 0 XTST Test Field\n1302 icao_code " + id + "\n54 118100 TWR\n"
+        Airports("1 0 0 0 XTST Test Field\n1302 icao_code " + id +
+                 "\n54 118100 TWR\n"
                  "1300 50.0 8.0 0 gate jets A1\n");
         // Files the id would lead to, wherever they can exist.
         for (const std::string& dir : {user_cfg_dir, sys_cfg_dir}) {
             std::error_code ec;
             fs::path file = dir + id + ".cfg";
             fs::create_directories(file.parent_path(), ec);
-            if (!fs::is_directory(file, ec)) std::ofstream(file, std::ios::binary) << "V,  20.0, A1\n";
+            if (!fs::is_directory(file, ec))
+                std::ofstream(file, std::ios::binary) << "V,  20.0, A1\n";
         }
         const auto before = Tree(root_.path());
         TakeLog();
@@ -431,10 +478,12 @@ TEST_F(StandCfgTest, AirportIdThatCannotNameAFileReadsAndWritesNothing) {
         ASSERT_NE(a, nullptr);
         std::vector<std::string> log = TakeLog();
         std::string logged = id;  // the log shows a control byte as \xNN
-        if (auto ctl = logged.find('\x01'); ctl != std::string::npos) logged.replace(ctl, 1, "\\x01");
+        if (auto ctl = logged.find('\x01'); ctl != std::string::npos)
+            logged.replace(ctl, 1, "\\x01");
         EXPECT_EQ(LinesStartingWith(log, "airport id"),
-                  std::vector<std::string>{"airport id '" + logged +
-                                           "' can't name a file: no stand configuration is read or written"});
+                  std::vector<std::string>{
+                      "airport id '" + logged +
+                      "' can't name a file: no stand configuration is read or written"});
         EXPECT_TRUE(LinesStartingWith(log, "Loading config").empty());
         EXPECT_EQ(a->stand(0).dgs_type(), kMarshaller);
         EXPECT_EQ(a->stand(0).dgs_dist(), 25.0f);
@@ -485,16 +534,19 @@ TEST_F(StandCfgWriterTest, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"cfg written to '" + UserFile() + "'"});
     EXPECT_TRUE(fs::is_symlink(UserFile()));
     EXPECT_EQ(ReadFile(mine), kHeader +
-                                        "V,  13.5, A10\nV,  20.0, A2\nM,  25.0, B1\n"
-                                        "M,  25.0, \xC3\x84" "1\n");
+                                  "V,  13.5, A10\nV,  20.0, A2\nM,  25.0, B1\n"
+                                  "M,  25.0, \xC3\x84"
+                                  "1\n");
 }
 
 TEST_F(StandCfgTest, LongStandNameIsWrittenWholeAndReadBack) {
     std::string name = "Long, name ";
     while (name.size() < 250) name += static_cast<char>('a' + name.size() % 26);
-    Airports("1 0 0 0 XTST Test Field\n54 118100 TWR\n"
-             "1300 50.0 8.0 0 gate jets A1\n"
-             "1300 50.0 8.001 0 gate jets " + name + "\n");
+    Airports(
+        "1 0 0 0 XTST Test Field\n54 118100 TWR\n"
+        "1300 50.0 8.0 0 gate jets A1\n"
+        "1300 50.0 8.001 0 gate jets " +
+        name + "\n");
     auto a = Load();
     Activate(*a, Index(*a, name));
     a->DgsMoveCloser();  // 25 m to 22.5 m

@@ -145,12 +145,13 @@ TEST_F(Docking, AnArrivalFromEngagedToDone) {
     EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), 1);
     EXPECT_FLOAT_EQ(Step(t + 6), 2.0f);
 
-    EXPECT_EQ(LinesStartingWith(TakeLog(), "state transition"), (std::vector<std::string>{
-                               "state transition ENGAGED -> TRACK, beacon: 1",
-                               "state transition TRACK -> GOOD, beacon: 1",
-                               "state transition GOOD -> PARKED, beacon: 1",
-                               "state transition PARKED -> DONE, beacon: 0",
-                           }));
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "state transition"),
+              (std::vector<std::string>{
+                  "state transition ENGAGED -> TRACK, beacon: 1",
+                  "state transition TRACK -> GOOD, beacon: 1",
+                  "state transition GOOD -> PARKED, beacon: 1",
+                  "state transition PARKED -> DONE, beacon: 0",
+              }));
 }
 
 struct Road {
@@ -167,16 +168,80 @@ struct Road {
 TEST_F(Docking, SideRoads) {
     const Road roads[] = {
         {"overshoot", 0, {{20, 0}, {-0.6f, 0}}, false, false, 0, false, Airport::BAD, 0},
-        {"overshoot and back", 0, {{20, 0}, {-0.6f, 0}, {-0.4f, 2.5f}}, false, false, 0, false, Airport::TRACK, 0},
-        {"main wheels 1 m off in the window", 0, {{20, 0}, {-0.4f, 1}}, false, false, 0, false, Airport::GOOD, 0},
-        {"main wheels 2.5 m off: not in position", 0, {{20, 0}, {-0.4f, 2.5f}}, false, false, 0, false, Airport::TRACK, 0},
-        {"leaving the 15 degree window", 0, {{50, 0}, {50, 16}}, false, false, 0, false, Airport::ENGAGED, 0},
-        {"leaving the 105 m window", 0, {{100, 0}, {106, 0}}, false, false, 0, false, Airport::ENGAGED, 0},
+        {"overshoot and back",
+         0,
+         {{20, 0}, {-0.6f, 0}, {-0.4f, 2.5f}},
+         false,
+         false,
+         0,
+         false,
+         Airport::TRACK,
+         0},
+        {"main wheels 1 m off in the window",
+         0,
+         {{20, 0}, {-0.4f, 1}},
+         false,
+         false,
+         0,
+         false,
+         Airport::GOOD,
+         0},
+        {"main wheels 2.5 m off: not in position",
+         0,
+         {{20, 0}, {-0.4f, 2.5f}},
+         false,
+         false,
+         0,
+         false,
+         Airport::TRACK,
+         0},
+        {"leaving the 15 degree window",
+         0,
+         {{50, 0}, {50, 16}},
+         false,
+         false,
+         0,
+         false,
+         Airport::ENGAGED,
+         0},
+        {"leaving the 105 m window",
+         0,
+         {{100, 0}, {106, 0}},
+         false,
+         false,
+         0,
+         false,
+         Airport::ENGAGED,
+         0},
         {"beacon off in ENGAGED", 0, {{150, 0}, {150, 0}}, true, false, 0, false, Airport::DONE, 0},
         {"beacon off in TRACK", 0, {{50, 0}, {50, 0}}, true, false, 0, false, Airport::DONE, 0},
-        {"parked by the beacon, Manual mode", 0, {{20, 0}, {0, 0}, {0, 0}, {0, 0}}, true, false, 1, false, Airport::DONE, 0},
-        {"parked by the brake, no jetway for this type", 0, {{20, 0}, {0, 0}, {0, 0}, {0, 0}}, true, true, 0, true, Airport::DONE, 0},
-        {"parked by the brake, automatic jetway", 0, {{20, 0}, {0, 0}, {0, 0}, {0, 0}}, true, true, 0, false, Airport::DONE, 1},
+        {"parked by the beacon, Manual mode",
+         0,
+         {{20, 0}, {0, 0}, {0, 0}, {0, 0}},
+         true,
+         false,
+         1,
+         false,
+         Airport::DONE,
+         0},
+        {"parked by the brake, no jetway for this type",
+         0,
+         {{20, 0}, {0, 0}, {0, 0}, {0, 0}},
+         true,
+         true,
+         0,
+         true,
+         Airport::DONE,
+         0},
+        {"parked by the brake, automatic jetway",
+         0,
+         {{20, 0}, {0, 0}, {0, 0}, {0, 0}},
+         true,
+         true,
+         0,
+         false,
+         Airport::DONE,
+         1},
     };
     for (const Road& r : roads) {
         SCOPED_TRACE(r.what);
@@ -276,11 +341,11 @@ TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
         float lr;
     } steps[] = {
         {0, 0, false, 0},
-        {two_degrees, 0, false, 0},    // a cue is due, but no blink yet
-        {two_degrees, 0, true, 2},     // azimuth 2, d_hdgt -7: steer left
-        {two_degrees, -8, false, 2},   // d_hdgt 1 asks for no cue, held until a blink
+        {two_degrees, 0, false, 0},   // a cue is due, but no blink yet
+        {two_degrees, 0, true, 2},    // azimuth 2, d_hdgt -7: steer left
+        {two_degrees, -8, false, 2},  // d_hdgt 1 asks for no cue, held until a blink
         {two_degrees, -8, true, 0},
-        {-two_degrees, 0, true, 1},    // left of the line: steer right
+        {-two_degrees, 0, true, 1},  // left of the line: steer right
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(testing::Message() << s.lateral << " " << s.local_hdgt << " " << s.blink);
@@ -294,7 +359,8 @@ TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
 TEST(QuantisedAzimuth, HalfStepsUpToTenDegrees) {
     struct {
         float degrees, shown;
-    } cases[] = {{1.24f, 0}, {1.25f, 0.5f}, {2.5f, 1}, {9.9f, 3.5f}, {10, 4}, {12, 4}, {-1.3f, -0.5f}, {-30, -4}};
+    } cases[] = {{1.24f, 0}, {1.25f, 0.5f}, {2.5f, 1},      {9.9f, 3.5f},
+                 {10, 4},    {12, 4},       {-1.3f, -0.5f}, {-30, -4}};
     for (const auto& c : cases) EXPECT_EQ(QuantisedAzimuth(c.degrees), c.shown) << c.degrees;
 }
 
@@ -304,10 +370,12 @@ TEST_F(Docking, LogsGuidanceEveryTwoSecondsAzimuthLineFirst) {
     Step(t += 2.1f);
     std::vector<std::string> log = TakeLog();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_TRUE(log[0].starts_with("azimuth: 0.0, mw: (0.0, 55.0), nw: (0.0, 40.0), ref: (0.0, 55.0), x: 0.0, "
-                                   "local_hdgt: 0.0, d_hdgt: "))
+    EXPECT_TRUE(log[0].starts_with(
+        "azimuth: 0.0, mw: (0.0, 55.0), nw: (0.0, 40.0), ref: (0.0, 55.0), x: 0.0, "
+        "local_hdgt: 0.0, d_hdgt: "))
         << log[0];
-    EXPECT_EQ(log[1], "stand: A1, state: TRACK, status: 1, track: 2, lr: 0, distance: 12.00, azimuth: 0.0");
+    EXPECT_EQ(log[1],
+              "stand: A1, state: TRACK, status: 1, track: 2, lr: 0, distance: 12.00, azimuth: 0.0");
     Step(t += 1.0f);
     EXPECT_TRUE(TakeLog().empty());
 }

@@ -39,12 +39,17 @@ std::string TempDir::Write(const std::string& relative, const std::string& text)
     return file.string();
 }
 
-void TempDir::MakeDir(const std::string& relative) const { fs::create_directories(path_ + relative); }
+void TempDir::MakeDir(const std::string& relative) const {
+    fs::create_directories(path_ + relative);
+}
 
-void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat, const std::string& plugin_folder) {
-    root.Write("Custom Scenery/scenery_packs.ini", "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
+void WriteSimulatorRoot(const TempDir& root, const std::string& global_apt_dat,
+                        const std::string& plugin_folder) {
+    root.Write("Custom Scenery/scenery_packs.ini",
+               "I\n1000 Version\nSCENERY\n\nSCENERY_PACK *GLOBAL_AIRPORTS*\n");
     root.Write("Global Scenery/Global Airports/Earth nav data/apt.dat", global_apt_dat);
-    const std::string resources = root.path() + "Resources/plugins/" + plugin_folder + "/resources/";
+    const std::string resources =
+        root.path() + "Resources/plugins/" + plugin_folder + "/resources/";
     fs::create_directories(resources);
     for (const char* obj : {"Marshaller.obj", "SafedockT2-6m-pole.obj", "Marshaller_XP11.obj",
                             "SafedockT2-6m-pole_XP11.obj"})
@@ -91,7 +96,8 @@ std::vector<std::string> LinesWith(const std::vector<std::string>& log, const st
     return found;
 }
 
-std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, const std::string& prefix) {
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log,
+                                           const std::string& prefix) {
     std::vector<std::string> found;
     for (const std::string& line : log)
         if (line.starts_with(prefix)) found.push_back(line);

@@ -81,7 +81,8 @@ std::vector<std::string> TakeLog();
 
 // The lines of `log` that contain `text`, and those that start with `prefix`.
 std::vector<std::string> LinesWith(const std::vector<std::string>& log, const std::string& text);
-std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log, const std::string& prefix);
+std::vector<std::string> LinesStartingWith(const std::vector<std::string>& log,
+                                           const std::string& prefix);
 
 // `text` with every "\n" turned into "\r\n".
 std::string WithCrLf(const std::string& text);

@@ -35,18 +35,19 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
     } cases[] = {
         {"Automatic mode", "arrive --airport XUDF --stand A1", "jetway commands: 1"},
         {"Manual mode", "arrive --airport XUDF --stand A1 --manual", "jetway commands: 0"},
-        {"a marshaller stand, 2 m off the line", "arrive --airport XUDF --stand B2 --offset 1.5 --from 90",
-         "jetway commands: 1"},
+        {"a marshaller stand, 2 m off the line",
+         "arrive --airport XUDF --stand B2 --offset 1.5 --from 90", "jetway commands: 1"},
         {"a pilot turning in from a taxilane",
-         "arrive --airport XUDF --stand A1 --starts turn-in --from 70 --offset -10 --pilot", "jetway commands: 1"},
+         "arrive --airport XUDF --stand A1 --starts turn-in --from 70 --offset -10 --pilot",
+         "jetway commands: 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         int status = 0;
         std::string out = RunSim(kDemo + " " + c.args, status);
         EXPECT_EQ(status, 0) << out;
-        EXPECT_EQ(States(out), (std::vector<std::string>{"ACTIVE", "ENGAGED", "TRACK", "GOOD", "PARKED", "DONE",
-                                                         "INACTIVE"}))
+        EXPECT_EQ(States(out), (std::vector<std::string>{"ACTIVE", "ENGAGED", "TRACK", "GOOD",
+                                                         "PARKED", "DONE", "INACTIVE"}))
             << out;
         EXPECT_NE(out.find(c.jetway), std::string::npos) << out;
         EXPECT_NE(out.find("dgs   status 2 track 0 lr 3"), std::string::npos) << out;  // STOP
@@ -56,7 +57,8 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
 TEST(UlvaronSim, ADgsSwitchedOnTheWayInIsKeptInTheUserStandFile) {
     int status = 0;
     std::string out = RunSim(kDemo + " arrive --airport XUDF --stand A1", status);
-    EXPECT_EQ(out.find("user stand file"), std::string::npos) << out;  // nothing changed, nothing written
+    EXPECT_EQ(out.find("user stand file"), std::string::npos)
+        << out;  // nothing changed, nothing written
 
     // A1 has a VDGS; switched to the marshaller, it docks with that, and the file keeps it.
     out = RunSim(kDemo + " arrive --airport XUDF --stand A1 --cycle-dgs", status);
@@ -74,14 +76,17 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     std::string out = RunSim(kDemo + " start", status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("Ulvaron: startup v3.0.0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("Ulvaron: CollectAirports: # of airports: 3, # of stands: 89"), std::string::npos) << out;
+    EXPECT_NE(out.find("Ulvaron: CollectAirports: # of airports: 3, # of stands: 89"),
+              std::string::npos)
+        << out;
 
     RunSim("start", status);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     TempDir empty;
     out = RunSim("--xp-root '" + empty.path() + "' airports", status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(out.find("is no X-Plane folder: it has no Global Scenery/Global Airports/Earth nav data/apt.dat"),
+    EXPECT_NE(out.find("is no X-Plane folder: it has no "
+                       "Global Scenery/Global Airports/Earth nav data/apt.dat"),
               std::string::npos)
         << out;
     out = RunSim(kDemo + " sweep --airport XUDF --starts sideways", status);
@@ -96,8 +101,8 @@ TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
     int status = 0;
     std::string out = RunSim("demo", status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(States(out), (std::vector<std::string>{"ACTIVE", "ENGAGED", "TRACK", "GOOD", "PARKED", "DONE",
-                                                     "INACTIVE"}))
+    EXPECT_EQ(States(out), (std::vector<std::string>{"ACTIVE", "ENGAGED", "TRACK", "GOOD", "PARKED",
+                                                     "DONE", "INACTIVE"}))
         << out;
     EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
     EXPECT_EQ(out.find("\x1b["), std::string::npos);  // plain lines when not on a terminal
@@ -108,14 +113,14 @@ TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
     // covers A1 only.
     TempDir dir;
     const std::string plugin = dir.path() + "Ulvaron-3.0.0";
-    std::filesystem::copy(std::filesystem::path(ULVARON_PLUGIN_BINARY).parent_path().parent_path(), plugin,
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(ULVARON_PLUGIN_BINARY).parent_path().parent_path(),
+                          plugin, std::filesystem::copy_options::recursive);
     dir.Write("Ulvaron-3.0.0/cfg/XUDF.cfg", "V, 20.0, B1\n");
     const std::string root = dir.path() + "root";
     std::filesystem::create_directories(root);
     for (const char* part : {"Custom Scenery", "Global Scenery"})
-        std::filesystem::create_directory_symlink(std::string(ULVARON_FIXTURES_DIR) + "/demo/" + part,
-                                                  root + "/" + part);
+        std::filesystem::create_directory_symlink(
+            std::string(ULVARON_FIXTURES_DIR) + "/demo/" + part, root + "/" + part);
     const std::string args = "--xp-root '" + root + "' --plugin '" + plugin + "' stands XUDF --tsv";
     int status = 0;
     std::string out = RunSim(args, status);
@@ -129,7 +134,8 @@ TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
     dir.Write("root/Output/Ulvaron/XUDF.cfg", "M, 12.5, A1\n");
     out = RunSim(args, status);
     EXPECT_NE(out.find("0\tA1\tM\t12.5\t1\t0\tuser\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("3\tB1\tM\t25.0\t0\t0\tdefault\n"), std::string::npos) << out;  // the shipped file is not read
+    EXPECT_NE(out.find("3\tB1\tM\t25.0\t0\t0\tdefault\n"), std::string::npos)
+        << out;  // the shipped file is not read
 
     // An airport of a pack marked no_ulvaron is refused.
     out = RunSim("--xp-root '" + root + "' stands XUNT", status);
@@ -141,12 +147,16 @@ TEST(UlvaronSim, APilotFollowingTheDgsParksAtEveryStand) {
     int status = 0;
     std::string out = RunSim(kDemo + " sweep --airport XUDF --count 12 --seed 7", status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("jetway commands: 12 in 12 arrivals\nparked: 12/12, stop error m: median "), std::string::npos)
+    EXPECT_NE(out.find("jetway commands: 12 in 12 arrivals\nparked: 12/12, stop error m: median "),
+              std::string::npos)
         << out;
 
-    out = RunSim(kDemo + " arrive --airport DAAG --stand 'W 12' --from 120 --offset 4 --heading-error 6 --pilot", status);
-    EXPECT_EQ(States(out), (std::vector<std::string>{"ACTIVE", "ENGAGED", "TRACK", "GOOD", "PARKED", "DONE",
-                                                     "INACTIVE"}))
+    out = RunSim(
+        kDemo +
+            " arrive --airport DAAG --stand 'W 12' --from 120 --offset 4 --heading-error 6 --pilot",
+        status);
+    EXPECT_EQ(States(out), (std::vector<std::string>{"ACTIVE", "ENGAGED", "TRACK", "GOOD", "PARKED",
+                                                     "DONE", "INACTIVE"}))
         << out;
 }
 
@@ -169,8 +179,10 @@ TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
     for (const char* starts : {"random", "aligned", "turn-in"}) {
         SCOPED_TRACE(starts);
         int status = 0;
-        std::string out = RunSim(
-            "--xp-root '" + root.path() + "' sweep --airport XUDS --count 12 --seed 3 --starts " + starts, status);
+        std::string out =
+            RunSim("--xp-root '" + root.path() +
+                       "' sweep --airport XUDS --count 12 --seed 3 --starts " + starts,
+                   status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
         EXPECT_NE(out.find(", flips: 0\n"), std::string::npos) << out;
@@ -186,8 +198,9 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
                        "1300 47.4600000 8.5500000 0.0 gate jets X1\n"
                        "1300 47.4599770 8.5501074 8.0 gate jets X2\n99\n");
     int status = 0;
-    std::string out =
-        RunSim("--xp-root '" + root.path() + "' sweep --airport XUDC --count 12 --seed 3 --starts aligned", status);
+    std::string out = RunSim(
+        "--xp-root '" + root.path() + "' sweep --airport XUDC --count 12 --seed 3 --starts aligned",
+        status);
     EXPECT_EQ(status, 0) << out;
     int flipped = 0;
     for (std::size_t at = 0; (at = out.find("flipped: seed ", at)) != std::string::npos; ++at) {
@@ -198,8 +211,9 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
         ++flipped;
     }
     EXPECT_GT(flipped, 0) << out;
-    EXPECT_NE(out.find("each flies again with: sweep --airport XUDC --starts aligned --replay SEED\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("each flies again with: sweep --airport XUDC --starts aligned --replay SEED\n"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("parked: 12/12, stop error m: median "), std::string::npos) << out;
     EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + "\n"), std::string::npos) << out;
@@ -208,7 +222,8 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
 TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {
     // Of two stands one behind the other on one line, the outer one is served first; an
     // aircraft for the inner one gets its guidance too late to stop.
-    const std::string sweep = std::string("--xp-root '") + ULVARON_FIXTURES_DIR + "/tandem-root' sweep --airport XUDT ";
+    const std::string sweep =
+        std::string("--xp-root '") + ULVARON_FIXTURES_DIR + "/tandem-root' sweep --airport XUDT ";
     int status = 0;
     std::string out = RunSim(sweep + "--count 12 --seed 5", status);
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;
@@ -216,7 +231,8 @@ TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {
     ASSERT_NE(failed, std::string::npos) << out;
     const std::string line = out.substr(failed, out.find('\n', failed) - failed);
     const std::string seed = line.substr(13, line.find(' ', 13) - 13);
-    const std::string start = line.substr(line.find("stand '"), line.find(": served") - line.find("stand '"));
+    const std::string start =
+        line.substr(line.find("stand '"), line.find(": served") - line.find("stand '"));
     const std::string result = line.substr(line.find("served '"));
 
     out = RunSim(sweep + "--replay " + seed, status);
@@ -246,7 +262,8 @@ TEST(UlvaronSim, DrawsTheWindowAsThePilotSeesIt) {
     TempDir dir;
     const std::string png = dir.path() + "window.png";
     int status = 0;
-    std::string out = RunSim(kDemo + " window --airport XUDF --select B1 --png '" + png + "'", status);
+    std::string out =
+        RunSim(kDemo + " window --airport XUDF --select B1 --png '" + png + "'", status);
     ASSERT_EQ(status, 0) << out;
     obj8::Image pic;
     std::string error;

@@ -67,14 +67,17 @@ class ControlWindow : public LinkedPluginTest {
         }
         return nullptr;
     }
-    static int State(XPWidgetID w) { return int(XPGetWidgetProperty(w, xpProperty_ButtonState, nullptr)); }
+    static int State(XPWidgetID w) {
+        return int(XPGetWidgetProperty(w, xpProperty_ButtonState, nullptr));
+    }
     static std::string Text(XPWidgetID w) {
         char text[256] = {};
         XPGetWidgetDescriptor(w, text, sizeof text);
         return text;
     }
     static std::vector<std::string> Items() {
-        auto* data = reinterpret_cast<XPListBoxData_t*>(XPGetWidgetProperty(ListBox(), listbox_data, nullptr));
+        auto* data = reinterpret_cast<XPListBoxData_t*>(
+            XPGetWidgetProperty(ListBox(), listbox_data, nullptr));
         return data ? data->item_texts : std::vector<std::string>{};
     }
     static std::vector<int> Geometry(XPWidgetID w) {
@@ -95,9 +98,12 @@ class ControlWindow : public LinkedPluginTest {
     // Which of the window's controls are visible, by name.
     static std::string Visible() {
         std::string out;
-        for (auto [name, w] : std::vector<std::pair<const char*, XPWidgetID>>{
-                 {"activate", Find("Activate")}, {"move", Find("Move closer")}, {"marshaller", Find("Marshaller")},
-                 {"vdgs", Find("VDGS")}, {"radios", Radio(0)}})
+        for (auto [name, w] :
+             std::vector<std::pair<const char*, XPWidgetID>>{{"activate", Find("Activate")},
+                                                             {"move", Find("Move closer")},
+                                                             {"marshaller", Find("Marshaller")},
+                                                             {"vdgs", Find("VDGS")},
+                                                             {"radios", Radio(0)}})
             if (XPIsWidgetVisible(w)) out += std::string(out.empty() ? "" : " ") + name;
         return out;
     }

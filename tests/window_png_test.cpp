@@ -95,7 +95,10 @@ std::vector<DrawCall> ControlWindow(int L, int T) {
 // x - left and row top - 1 - y of the picture.
 struct Picture {
     Picture(const std::vector<DrawCall>& calls, int left, int top, int right, int bottom)
-        : left(left), top(top), width(right - left), height(top - bottom),
+        : left(left),
+          top(top),
+          width(right - left),
+          height(top - bottom),
           pixels(RenderWindow(calls, left, top, right, bottom)) {}
 
     Rgb At(int x, int y) const {
@@ -131,19 +134,25 @@ TEST_P(WindowPngArea, PictureHasTheRequestedSizeAndIsOpaque) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, WindowPngArea,
-                         ::testing::Values(AreaCase{0, 20, 30, 0}, AreaCase{-50, 10, 50, -30}, AreaCase{5, 6, 6, 5},
+                         ::testing::Values(AreaCase{0, 20, 30, 0}, AreaCase{-50, 10, 50, -30},
+                                           AreaCase{5, 6, 6, 5},
                                            AreaCase{0, 1, wp::kMaxPictureSide, 0}));
 
 TEST(WindowPngBadArea, EmptyInvertedOrOversizedAreaGivesNoPictureAndNoFile) {
     TempDir dir;
-    const AreaCase bad[] = {{0, 10, 0, 0},   {0, 10, 10, 10}, {10, 10, 0, 0},
-                            {0, 0, 10, 10},  {0, 1, wp::kMaxPictureSide + 1, 0},
+    const AreaCase bad[] = {{0, 10, 0, 0},
+                            {0, 10, 10, 10},
+                            {10, 10, 0, 0},
+                            {0, 0, 10, 10},
+                            {0, 1, wp::kMaxPictureSide + 1, 0},
                             {INT_MIN, INT_MAX, INT_MAX, INT_MIN}};
     for (const AreaCase& a : bad) {
-        SCOPED_TRACE(::testing::Message() << a.left << " " << a.top << " " << a.right << " " << a.bottom);
+        SCOPED_TRACE(::testing::Message()
+                     << a.left << " " << a.top << " " << a.right << " " << a.bottom);
         EXPECT_TRUE(RenderWindow({}, a.left, a.top, a.right, a.bottom).empty());
         std::string error;
-        EXPECT_FALSE(WriteWindowPng({}, a.left, a.top, a.right, a.bottom, dir.path() + "bad.png", error));
+        EXPECT_FALSE(
+            WriteWindowPng({}, a.left, a.top, a.right, a.bottom, dir.path() + "bad.png", error));
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(std::filesystem::exists(dir.path() + "bad.png"));
     }
@@ -170,7 +179,8 @@ TEST_F(WindowPngMainWindow, TitleBarAndBodyAreWhereTheBoundsSay) {
 }
 
 TEST_F(WindowPngMainWindow, LighterBorderOnItsEdgesAndNothingOutside) {
-    for (auto [x, y] : Points{{l, b}, {r - 1, b}, {l, t - 1}, {r - 1, t - 1}, {l, 100}, {70, t - 1}})
+    for (auto [x, y] :
+         Points{{l, b}, {r - 1, b}, {l, t - 1}, {r - 1, t - 1}, {l, 100}, {70, t - 1}})
         EXPECT_EQ(pic.At(x, y), wp::kWindowBorder) << x << ", " << y;
     for (int x = 0; x < 140; ++x) {
         EXPECT_FALSE(pic.Painted(x, t)) << x;
@@ -222,21 +232,26 @@ TEST_P(WindowPngShapes, PaintsItsCentreAndNothingOutsideItsBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WindowPngShapes,
-    ::testing::Values(ShapeCase{"MainWindow", Shape(DrawCall::kWindow, 30, 90, 70, 50, sim::kMainWindowStyle), wp::kWindowBody},
-                      ShapeCase{"ListView", Shape(DrawCall::kWindow, 30, 90, 70, 50, 5), wp::kListPanel},
-                      ShapeCase{"OtherWindowStyle", Shape(DrawCall::kWindow, 30, 90, 70, 50, 3), wp::kPanel},
-                      ShapeCase{"VerticalTrack", Track(40, 110, 60, 10, 0, 10, 10), wp::kTrough},
-                      ShapeCase{"HorizontalTrack", Track(0, 60, 100, 40, 0, 10, 0), wp::kTrough},
-                      ShapeCase{"PushButton", Shape(DrawCall::kButton, 30, 60, 70, 40, 0), wp::kButtonFace},
-                      ShapeCase{"RadioOff", Radio(30, 90, 70, 50, 0), wp::kRadioInside},
-                      ShapeCase{"RadioOn", Radio(30, 90, 70, 50, 1), wp::kRadioDot}),
+    ::testing::Values(
+        ShapeCase{"MainWindow", Shape(DrawCall::kWindow, 30, 90, 70, 50, sim::kMainWindowStyle),
+                  wp::kWindowBody},
+        ShapeCase{"ListView", Shape(DrawCall::kWindow, 30, 90, 70, 50, 5), wp::kListPanel},
+        ShapeCase{"OtherWindowStyle", Shape(DrawCall::kWindow, 30, 90, 70, 50, 3), wp::kPanel},
+        ShapeCase{"VerticalTrack", Track(40, 110, 60, 10, 0, 10, 10), wp::kTrough},
+        ShapeCase{"HorizontalTrack", Track(0, 60, 100, 40, 0, 10, 0), wp::kTrough},
+        ShapeCase{"PushButton", Shape(DrawCall::kButton, 30, 60, 70, 40, 0), wp::kButtonFace},
+        ShapeCase{"RadioOff", Radio(30, 90, 70, 50, 0), wp::kRadioInside},
+        ShapeCase{"RadioOn", Radio(30, 90, 70, 50, 1), wp::kRadioDot}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Shapes smaller than their pieces (title bar, close box, arrow buttons, thumb, circle) are
 // cut at their bounds.
 TEST(WindowPngShapesTiny, PiecesLargerThanTheShapeAreCutAtItsBounds) {
-    const DrawCall tiny[] = {Shape(DrawCall::kWindow, 45, 54, 57, 46, sim::kMainWindowStyle), Track(47, 56, 53, 44, 0, 4, 4),
-                             Track(47, 56, 53, 44, 0, 4, 0), Track(44, 53, 56, 47, 0, 4, 4), Radio(46, 54, 54, 46, 1),
+    const DrawCall tiny[] = {Shape(DrawCall::kWindow, 45, 54, 57, 46, sim::kMainWindowStyle),
+                             Track(47, 56, 53, 44, 0, 4, 4),
+                             Track(47, 56, 53, 44, 0, 4, 0),
+                             Track(44, 53, 56, 47, 0, 4, 4),
+                             Radio(46, 54, 54, 46, 1),
                              Shape(DrawCall::kButton, 48, 52, 51, 49, 0)};
     for (const DrawCall& c : tiny) {
         Picture pic({c}, 0, 100, 100, 0);
@@ -246,7 +261,8 @@ TEST(WindowPngShapesTiny, PiecesLargerThanTheShapeAreCutAtItsBounds) {
                 bool in = x >= c.left && x < c.right && y >= c.bottom && y < c.top;
                 inside += in && pic.Painted(x, y);
                 if (!in) {
-                    ASSERT_FALSE(pic.Painted(x, y)) << "kind " << c.kind << " at " << x << ", " << y;
+                    ASSERT_FALSE(pic.Painted(x, y))
+                        << "kind " << c.kind << " at " << x << ", " << y;
                 }
             }
         EXPECT_GT(inside, 0) << "kind " << c.kind;
@@ -270,7 +286,9 @@ TEST(WindowPngOrder, LaterCallsPaintOverEarlierOnes) {
     EXPECT_EQ(Picture({list, main}, 0, 100, 110, 0).At(50, 50), wp::kWindowBody);
     EXPECT_EQ(Picture({main, list}, 0, 100, 110, 0).At(50, 50), wp::kListPanel);
     // Text after a dark box keeps its colour: the list's current row.
-    Picture row({list, Shape(DrawCall::kDarkBox, 10, 62, 60, 50), Text(10, 52, "I", 0.2f, 0.4f, 0.6f)}, 0, 100, 110, 0);
+    Picture row(
+        {list, Shape(DrawCall::kDarkBox, 10, 62, 60, 50), Text(10, 52, "I", 0.2f, 0.4f, 0.6f)}, 0,
+        100, 110, 0);
     EXPECT_EQ(row.At(13, 52), (Rgb{51, 102, 153}));
 }
 
@@ -279,7 +297,8 @@ TEST(WindowPngOrder, LaterCallsPaintOverEarlierOnes) {
 // A list panel covering the area, with a dark box over one 12-pixel row.
 class WindowPngDarkBox : public ::testing::Test {
   protected:
-    std::vector<DrawCall> base{Shape(DrawCall::kWindow, 0, 100, 100, 0, 5), Text(4, 52, "Wg", 1, 0.5f, 0)};
+    std::vector<DrawCall> base{Shape(DrawCall::kWindow, 0, 100, 100, 0, 5),
+                               Text(4, 52, "Wg", 1, 0.5f, 0)};
     Picture Render(const DrawCall& box) {
         std::vector<DrawCall> calls = base;
         calls.push_back(box);
@@ -289,7 +308,8 @@ class WindowPngDarkBox : public ::testing::Test {
 
 TEST_F(WindowPngDarkBox, HalvesTheBrightnessOfExactlyItsPixels) {
     Picture plain(base, 0, 100, 100, 0);
-    for (const DrawCall& box : {Shape(DrawCall::kDarkBox, 2, 62, 60, 50), Shape(DrawCall::kDarkBox, 60, 50, 2, 62)}) {
+    for (const DrawCall& box :
+         {Shape(DrawCall::kDarkBox, 2, 62, 60, 50), Shape(DrawCall::kDarkBox, 60, 50, 2, 62)}) {
         Picture dark = Render(box);
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) {
@@ -312,7 +332,9 @@ struct ColourCase {
     float in[3];
     Rgb out;
 };
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.in[0] << " " << c.in[1] << " " << c.in[2]; }
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.in[0] << " " << c.in[1] << " " << c.in[2];
+}
 
 class WindowPngString : public ::testing::TestWithParam<ColourCase> {};
 
@@ -326,9 +348,11 @@ TEST_P(WindowPngString, GlyphPixelsFillTheirCellsInTheStringColour) {
     int glyph_pixels = 0;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 90; ++x) {
-            bool in_cell = x >= x0 && x < x0 + 7 * static_cast<int>(text.size()) && y >= y0 - 2 && y < y0 + 8;
-            bool set = in_cell && bitmap_font::CellPixel(static_cast<unsigned char>(text[(x - x0) / 7]), (x - x0) % 7,
-                                                         y0 + 7 - y);
+            bool in_cell =
+                x >= x0 && x < x0 + 7 * static_cast<int>(text.size()) && y >= y0 - 2 && y < y0 + 8;
+            bool set =
+                in_cell && bitmap_font::CellPixel(static_cast<unsigned char>(text[(x - x0) / 7]),
+                                                  (x - x0) % 7, y0 + 7 - y);
             glyph_pixels += set;
             ASSERT_EQ(pic.At(x, y), set ? cc.out : wp::kBackground) << x << ", " << y;
         }
@@ -336,7 +360,8 @@ TEST_P(WindowPngString, GlyphPixelsFillTheirCellsInTheStringColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, WindowPngString,
-                         ::testing::Values(ColourCase{{1, 0.5f, 0.25f}, {255, 128, 64}}, ColourCase{{0, 0, 0}, {0, 0, 0}},
+                         ::testing::Values(ColourCase{{1, 0.5f, 0.25f}, {255, 128, 64}},
+                                           ColourCase{{0, 0, 0}, {0, 0, 0}},
                                            ColourCase{{2, -1, 1}, {255, 0, 255}}));
 
 // Where glyphs sit against the baseline, independent of the font table.
@@ -368,7 +393,9 @@ TEST(WindowPngGlyphPlace, TextCutAtTheAreaEdgesStillPlacesItsGlyphs) {
     for (int y = 0; y < 12; ++y)
         for (int x = -20; x < 60; ++x) ASSERT_EQ(part.At(x, y), whole.At(x, y)) << x << ", " << y;
     // Nothing past the end of the screen's coordinates.
-    Picture far({Text(INT_MAX - 10, INT_MAX - 4, "Far", 1, 1, 1), Text(INT_MIN, INT_MIN, "Far", 1, 1, 1)}, 0, 10, 10, 0);
+    Picture far(
+        {Text(INT_MAX - 10, INT_MAX - 4, "Far", 1, 1, 1), Text(INT_MIN, INT_MIN, "Far", 1, 1, 1)},
+        0, 10, 10, 0);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) ASSERT_FALSE(far.Painted(x, y));
 }
@@ -386,7 +413,8 @@ class WindowPngRadio : public ::testing::TestWithParam<RadioCase> {};
 TEST_P(WindowPngRadio, TwelvePixelCircleFilledOnlyWhenOn) {
     // 20 x 20 bounds around the point (50, 50).
     Picture pic({Radio(40, 60, 60, 40, GetParam().value)}, 0, 100, 100, 0);
-    for (auto [x, y] : Points{{49, 49}, {50, 49}, {49, 50}, {50, 50}}) EXPECT_EQ(pic.At(x, y), GetParam().centre);
+    for (auto [x, y] : Points{{49, 49}, {50, 49}, {49, 50}, {50, 50}})
+        EXPECT_EQ(pic.At(x, y), GetParam().centre);
     // Painted from 44 to 55 through the middle, across and down.
     std::vector<int> across, down;
     for (int i = 0; i < 100; ++i) {
@@ -402,12 +430,17 @@ TEST_P(WindowPngRadio, TwelvePixelCircleFilledOnlyWhenOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, WindowPngRadio,
-                         ::testing::Values(RadioCase{1, wp::kRadioDot}, RadioCase{0, wp::kRadioInside},
+                         ::testing::Values(RadioCase{1, wp::kRadioDot},
+                                           RadioCase{0, wp::kRadioInside},
                                            RadioCase{2, wp::kRadioInside}));
 
 // --- Scroll bars -----------------------------------------------------------------------
 
-enum class End { kLow, kMiddle, kHigh };  // bottom or left, middle, top or right
+enum class End {
+    kLow,
+    kMiddle,
+    kHigh
+};  // bottom or left, middle, top or right
 
 struct TrackCase {
     const char* name;
@@ -419,7 +452,7 @@ void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.name; }
 // A vertical bar 20 wide and 200 high and a horizontal one 200 wide and 20 high.
 class WindowPngTrack : public ::testing::TestWithParam<TrackCase> {
   protected:
-    static constexpr int l = 100, t = 300, r = 120, b = 100;  // vertical
+    static constexpr int l = 100, t = 300, r = 120, b = 100;    // vertical
     static constexpr int hl = 100, ht = 30, hr = 300, hb = 10;  // horizontal
 
     // The first and last coordinate along the bar where the thumb's face shows, on a line
@@ -444,9 +477,7 @@ class WindowPngTrack : public ::testing::TestWithParam<TrackCase> {
                 EXPECT_GE(span.first, 200 - button - thumb);
                 EXPECT_LT(span.second, 200 - button);
                 break;
-            case End::kMiddle:
-                EXPECT_NEAR((span.first + span.second) / 2.0, 100, 3);
-                break;
+            case End::kMiddle: EXPECT_NEAR((span.first + span.second) / 2.0, 100, 3); break;
         }
     }
 };
@@ -464,15 +495,18 @@ TEST_P(WindowPngTrack, ThumbFollowsTheValueWithMaxAtTheTop) {
     ExpectAt(ThumbSpan(horizontal, false, face), c.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, WindowPngTrack,
-    ::testing::Values(TrackCase{"ValueMax", 0, 10, 10, 0, End::kHigh}, TrackCase{"ValueMin", 0, 10, 0, 0, End::kLow},
-                      TrackCase{"Halfway", 0, 10, 5, 0, End::kMiddle}, TrackCase{"LitAtMax", 0, 3, 3, 1, End::kHigh},
-                      TrackCase{"LitAtMin", 0, 3, 0, 1, End::kLow},
-                      TrackCase{"NegativeRangeHalfway", -6, 4, -1, 0, End::kMiddle},
-                      TrackCase{"EmptyRange", 0, 0, 0, 0, End::kHigh}, TrackCase{"AboveMax", 0, 10, 25, 0, End::kHigh},
-                      TrackCase{"BelowMin", 2, 10, -7, 0, End::kLow}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, WindowPngTrack,
+                         ::testing::Values(TrackCase{"ValueMax", 0, 10, 10, 0, End::kHigh},
+                                           TrackCase{"ValueMin", 0, 10, 0, 0, End::kLow},
+                                           TrackCase{"Halfway", 0, 10, 5, 0, End::kMiddle},
+                                           TrackCase{"LitAtMax", 0, 3, 3, 1, End::kHigh},
+                                           TrackCase{"LitAtMin", 0, 3, 0, 1, End::kLow},
+                                           TrackCase{"NegativeRangeHalfway", -6, 4, -1, 0,
+                                                     End::kMiddle},
+                                           TrackCase{"EmptyRange", 0, 0, 0, 0, End::kHigh},
+                                           TrackCase{"AboveMax", 0, 10, 25, 0, End::kHigh},
+                                           TrackCase{"BelowMin", 2, 10, -7, 0, End::kLow}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The arrow in each 16-pixel end button points away from the middle of the bar.
 TEST(WindowPngTrackButtons, ArrowsPointUpAtTheTopAndDownAtTheBottom) {
@@ -487,7 +521,8 @@ TEST(WindowPngTrackButtons, ArrowsPointUpAtTheTopAndDownAtTheBottom) {
         }
         return w;  // bottom row first
     };
-    std::vector<int> top = widths(300 - wp::kArrowButtonSize, 300), bottom = widths(100, 100 + wp::kArrowButtonSize);
+    std::vector<int> top = widths(300 - wp::kArrowButtonSize, 300),
+                     bottom = widths(100, 100 + wp::kArrowButtonSize);
     ASSERT_GE(top.size(), 2u);
     ASSERT_GE(bottom.size(), 2u);
     EXPECT_GT(top.front(), top.back());        // widest at its bottom: pointing up
@@ -500,23 +535,29 @@ TEST(WindowPngTrackButtons, ArrowsPointUpAtTheTopAndDownAtTheBottom) {
 TEST(WindowPngClip, PartOfTheScreenIsTheSameAsThatPartOfTheWhole) {
     std::vector<DrawCall> calls = ControlWindow(50, 668);
     Picture whole(calls, 40, 678, 310, 208);
-    const AreaCase views[] = {{40, 678, 310, 208}, {45, 670, 160, 560}, {150, 600, 300, 500}, {290, 300, 305, 209},
+    const AreaCase views[] = {{40, 678, 310, 208},
+                              {45, 670, 160, 560},
+                              {150, 600, 300, 500},
+                              {290, 300, 305, 209},
                               {100, 575, 101, 574}};
     for (const AreaCase& a : views) {
         Picture part(calls, a.left, a.top, a.right, a.bottom);
         for (int y = a.bottom; y < a.top; ++y)
             for (int x = a.left; x < a.right; ++x)
-                ASSERT_EQ(part.At(x, y), whole.At(x, y)) << x << ", " << y << " in " << a.left << " " << a.top;
+                ASSERT_EQ(part.At(x, y), whole.At(x, y))
+                    << x << ", " << y << " in " << a.left << " " << a.top;
     }
 }
 
 TEST(WindowPngClip, ShapesReachingTheEndsOfTheCoordinatesFillTheArea) {
-    Picture pic({Shape(DrawCall::kWindow, INT_MIN, INT_MAX, INT_MAX, INT_MIN, sim::kMainWindowStyle),
-                 Shape(DrawCall::kDarkBox, INT_MIN, INT_MAX, INT_MAX, 5)},
-                0, 10, 10, 0);
+    Picture pic(
+        {Shape(DrawCall::kWindow, INT_MIN, INT_MAX, INT_MAX, INT_MIN, sim::kMainWindowStyle),
+         Shape(DrawCall::kDarkBox, INT_MIN, INT_MAX, INT_MAX, 5)},
+        0, 10, 10, 0);
     Rgb half{wp::kWindowBody.r / 2, wp::kWindowBody.g / 2, wp::kWindowBody.b / 2};
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) ASSERT_EQ(pic.At(x, y), y >= 5 ? half : wp::kWindowBody) << x << ", " << y;
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(pic.At(x, y), y >= 5 ? half : wp::kWindowBody) << x << ", " << y;
 }
 
 // --- The font --------------------------------------------------------------------------
@@ -525,7 +566,8 @@ TEST(WindowPngFont, EveryPrintableByteHasItsOwnGlyphWithBlankSides) {
     auto cell = [](unsigned char c) {
         std::string bits;
         for (int row = 0; row < bitmap_font::kCellHeight; ++row)
-            for (int col = 0; col < bitmap_font::kAdvance; ++col) bits += bitmap_font::CellPixel(c, col, row) ? '#' : '.';
+            for (int col = 0; col < bitmap_font::kAdvance; ++col)
+                bits += bitmap_font::CellPixel(c, col, row) ? '#' : '.';
         return bits;
     };
     const std::string blank(bitmap_font::kCellHeight * bitmap_font::kAdvance, '.');

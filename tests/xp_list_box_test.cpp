@@ -239,12 +239,9 @@ TEST_F(ListBoxRequest, InsertAndDeleteActOnlyWithinTheList) {
         std::vector<std::string> items;
     } cases[] = {
         {listbox_insert_item, 2, {"a", "b", "new"}},  // at the end
-        {listbox_insert_item, 0, {"new", "a", "b"}},
-        {listbox_insert_item, 3, {"a", "b"}},
-        {listbox_insert_item, -1, {"a", "b"}},
-        {listbox_delete_item, 0, {"b"}},
-        {listbox_delete_item, 2, {"a", "b"}},
-        {listbox_delete_item, -1, {"a", "b"}},
+        {listbox_insert_item, 0, {"new", "a", "b"}}, {listbox_insert_item, 3, {"a", "b"}},
+        {listbox_insert_item, -1, {"a", "b"}},       {listbox_delete_item, 0, {"b"}},
+        {listbox_delete_item, 2, {"a", "b"}},        {listbox_delete_item, -1, {"a", "b"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flag << " at " << c.current);
@@ -343,8 +340,8 @@ TEST_F(ListBoxClick, ReleaseWithACurrentItemOutsideTheList) {
 
 TEST_F(ListBoxClick, PressThatBringsTheWindowForwardIsEaten) {
     Fill({"Automatic", "V A1"});
-    XPWidgetID other = XPCreateWidget(0, 768, 50, 700, 1, "Other", 1, nullptr,
-                                      xpWidgetClass_MainWindow);
+    XPWidgetID other =
+        XPCreateWidget(0, 768, 50, 700, 1, "Other", 1, nullptr, xpWidgetClass_MainWindow);
     ASSERT_NE(other, nullptr);
     sim::Click(kItemX, RowY(1));  // brings the window forward only
     EXPECT_EQ(Prop(listbox_current_item), 0);
@@ -384,13 +381,18 @@ TEST_F(ListBoxWheel, NotchMovesTwoPercentOfTheRangeAtLeastOneWithinIt) {
 using ListBoxScrollBar = ListBoxTest;
 
 TEST_F(ListBoxScrollBar, ButtonsAndPagesMoveTheSliderWithinTheRange) {
-    enum Region { kDownButton, kDownPage, kUpPage, kUpButton };
+    enum Region {
+        kDownButton,
+        kDownPage,
+        kUpPage,
+        kUpButton
+    };
     struct {
         int start;
         Region region;
         int position;
     } cases[] = {
-        {50, kDownButton, 49}, {50, kDownPage, 21}, {50, kUpPage, 79}, {50, kUpButton, 51},
+        {50, kDownButton, 49}, {50, kDownPage, 21}, {50, kUpPage, 79},   {50, kUpButton, 51},
         {10, kDownPage, 0},    {90, kUpPage, 100},  {0, kDownButton, 0}, {100, kUpButton, 100},
     };
     Fill(100);
@@ -572,8 +574,8 @@ TEST_F(ListBoxDraw, TextsAreCutToWholeCharactersOfTheBasicFont) {
 TEST_F(ListBoxDraw, TextsAreCutTo511BytesBeforeTheWidth) {
     // 3980 pixels hold 568 characters; only a record the owner fills can hold such texts.
     sim::SetScreenBounds(0, 768, 5000, 0);
-    XPWidgetID wide = XPCreateWidget(0, 700, 4100, 500, 1, "Wide", 1, nullptr,
-                                     xpWidgetClass_MainWindow);
+    XPWidgetID wide =
+        XPCreateWidget(0, 700, 4100, 500, 1, "Wide", 1, nullptr, xpWidgetClass_MainWindow);
     other_list_ = XPCreateListBox(50, 650, 4050, 550, 1, "", wide);
     const std::string texts[] = {std::string(510, 'a'), std::string(511, 'b'),
                                  std::string(540, 'c'), std::string(600, 'd')};
@@ -593,10 +595,7 @@ TEST(ListBoxFill, AppendsThePiecesBetweenSemicolons) {
         const char* text;
         std::vector<std::string> appended;
     } cases[] = {
-        {"a;b;", {"a", "b"}},
-        {"a;;b", {"a", "", "b"}},
-        {";a", {"", "a"}},
-        {"", {}},
+        {"a;b;", {"a", "b"}}, {"a;;b", {"a", "", "b"}}, {";a", {"", "a"}}, {"", {}},
         {"one", {"one"}},
     };
     for (const auto& c : cases) {

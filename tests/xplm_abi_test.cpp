@@ -77,7 +77,8 @@ static_assert(same<XPWidgetFunc_t, int (*)(XPWidgetMessage, XPWidgetID, intptr_t
 // XPLMPlugin.h / XPLMUtilities.h
 static_assert(same<decltype(&XPLMEnableFeature), void (*)(const char*, int)>);
 static_assert(same<decltype(&XPLMGetMyID), XPLMPluginID (*)()>);
-static_assert(same<decltype(&XPLMGetPluginInfo), void (*)(XPLMPluginID, char*, char*, char*, char*)>);
+static_assert(
+    same<decltype(&XPLMGetPluginInfo), void (*)(XPLMPluginID, char*, char*, char*, char*)>);
 static_assert(same<decltype(&XPLMGetSystemPath), void (*)(char*)>);
 static_assert(same<decltype(&XPLMDebugString), void (*)(const char*)>);
 static_assert(same<decltype(&XPLMCreateCommand), XPLMCommandRef (*)(const char*, const char*)>);
@@ -98,11 +99,10 @@ static_assert(same<decltype(&XPLMGetDatab), int (*)(XPLMDataRef, void*, int, int
 static_assert(same<decltype(&XPLMSetDatai), void (*)(XPLMDataRef, int)>);
 static_assert(same<decltype(&XPLMSetDataf), void (*)(XPLMDataRef, float)>);
 static_assert(same<decltype(&XPLMRegisterDataAccessor),
-                   XPLMDataRef (*)(const char*, XPLMDataTypeID, int, XPLMGetDatai_f,
-                                   XPLMSetDatai_f, XPLMGetDataf_f, XPLMSetDataf_f, XPLMGetDatad_f,
-                                   XPLMSetDatad_f, XPLMGetDatavi_f, XPLMSetDatavi_f,
-                                   XPLMGetDatavf_f, XPLMSetDatavf_f, XPLMGetDatab_f,
-                                   XPLMSetDatab_f, void*, void*)>);
+                   XPLMDataRef (*)(const char*, XPLMDataTypeID, int, XPLMGetDatai_f, XPLMSetDatai_f,
+                                   XPLMGetDataf_f, XPLMSetDataf_f, XPLMGetDatad_f, XPLMSetDatad_f,
+                                   XPLMGetDatavi_f, XPLMSetDatavi_f, XPLMGetDatavf_f,
+                                   XPLMSetDatavf_f, XPLMGetDatab_f, XPLMSetDatab_f, void*, void*)>);
 static_assert(same<decltype(&XPLMUnregisterDataAccessor), void (*)(XPLMDataRef)>);
 
 // XPLMMenus.h / XPLMProcessing.h / XPLMPlanes.h
@@ -113,23 +113,23 @@ static_assert(same<decltype(&XPLMAppendMenuItem), int (*)(XPLMMenuID, const char
 static_assert(same<decltype(&XPLMClearAllMenuItems), void (*)(XPLMMenuID)>);
 static_assert(same<decltype(&XPLMRemoveMenuItem), void (*)(XPLMMenuID, int)>);
 static_assert(same<decltype(&XPLMDestroyMenu), void (*)(XPLMMenuID)>);
-static_assert(same<decltype(&XPLMRegisterFlightLoopCallback),
-                   void (*)(XPLMFlightLoop_f, float, void*)>);
-static_assert(same<decltype(&XPLMUnregisterFlightLoopCallback),
-                   void (*)(XPLMFlightLoop_f, void*)>);
+static_assert(
+    same<decltype(&XPLMRegisterFlightLoopCallback), void (*)(XPLMFlightLoop_f, float, void*)>);
+static_assert(same<decltype(&XPLMUnregisterFlightLoopCallback), void (*)(XPLMFlightLoop_f, void*)>);
 static_assert(same<decltype(&XPLMGetNthAircraftModel), void (*)(int, char*, char*)>);
 
 // XPLMNavigation.h
 static_assert(same<decltype(&XPLMFindNavAid),
                    XPLMNavRef (*)(const char*, const char*, float*, float*, int*, XPLMNavType)>);
-static_assert(same<decltype(&XPLMGetNavAidInfo),
-                   void (*)(XPLMNavRef, XPLMNavType*, float*, float*, float*, int*, float*, char*,
-                            char*, char*)>);
+static_assert(
+    same<decltype(&XPLMGetNavAidInfo), void (*)(XPLMNavRef, XPLMNavType*, float*, float*, float*,
+                                                int*, float*, char*, char*, char*)>);
 
 // XPLMScenery.h / XPLMInstance.h / XPLMGraphics.h
 static_assert(same<decltype(&XPLMLoadObject), XPLMObjectRef (*)(const char*)>);
 static_assert(same<decltype(&XPLMUnloadObject), void (*)(XPLMObjectRef)>);
-static_assert(same<decltype(&XPLMCreateInstance), XPLMInstanceRef (*)(XPLMObjectRef, const char**)>);
+static_assert(
+    same<decltype(&XPLMCreateInstance), XPLMInstanceRef (*)(XPLMObjectRef, const char**)>);
 static_assert(same<decltype(&XPLMInstanceSetPosition),
                    void (*)(XPLMInstanceRef, const XPLMDrawInfo_t*, const float*)>);
 static_assert(same<decltype(&XPLMDestroyInstance), void (*)(XPLMInstanceRef)>);
@@ -137,11 +137,11 @@ static_assert(same<decltype(&XPLMCreateProbe), XPLMProbeRef (*)(XPLMProbeType)>)
 static_assert(same<decltype(&XPLMProbeTerrainXYZ),
                    XPLMProbeResult (*)(XPLMProbeRef, float, float, float, XPLMProbeInfo_t*)>);
 static_assert(same<decltype(&XPLMDestroyProbe), void (*)(XPLMProbeRef)>);
-static_assert(same<decltype(&XPLMWorldToLocal),
-                   void (*)(double, double, double, double*, double*, double*)>);
+static_assert(
+    same<decltype(&XPLMWorldToLocal), void (*)(double, double, double, double*, double*, double*)>);
 static_assert(same<decltype(&XPLMGetFontDimensions), void (*)(XPLMFontID, int*, int*, int*)>);
-static_assert(same<decltype(&XPLMDrawString),
-                   void (*)(float*, int, int, const char*, int*, XPLMFontID)>);
+static_assert(
+    same<decltype(&XPLMDrawString), void (*)(float*, int, int, const char*, int*, XPLMFontID)>);
 static_assert(same<decltype(&XPLMDrawTranslucentDarkBox), void (*)(int, int, int, int)>);
 
 // XPLMDisplay.h
@@ -151,17 +151,16 @@ static_assert(same<decltype(&XPLMSetWindowPositioningMode),
                    void (*)(XPLMWindowID, XPLMWindowPositioningMode, int)>);
 
 // Widgets
-static_assert(same<decltype(&XPCreateWidget),
-                   XPWidgetID (*)(int, int, int, int, int, const char*, int, XPWidgetID,
-                                  XPWidgetClass)>);
-static_assert(same<decltype(&XPCreateCustomWidget),
-                   XPWidgetID (*)(int, int, int, int, int, const char*, int, XPWidgetID,
-                                  XPWidgetFunc_t)>);
+static_assert(same<decltype(&XPCreateWidget), XPWidgetID (*)(int, int, int, int, int, const char*,
+                                                             int, XPWidgetID, XPWidgetClass)>);
+static_assert(
+    same<decltype(&XPCreateCustomWidget),
+         XPWidgetID (*)(int, int, int, int, int, const char*, int, XPWidgetID, XPWidgetFunc_t)>);
 static_assert(same<decltype(&XPDestroyWidget), void (*)(XPWidgetID, int)>);
-static_assert(same<decltype(&XPSetWidgetProperty),
-                   void (*)(XPWidgetID, XPWidgetPropertyID, intptr_t)>);
-static_assert(same<decltype(&XPGetWidgetProperty),
-                   intptr_t (*)(XPWidgetID, XPWidgetPropertyID, int*)>);
+static_assert(
+    same<decltype(&XPSetWidgetProperty), void (*)(XPWidgetID, XPWidgetPropertyID, intptr_t)>);
+static_assert(
+    same<decltype(&XPGetWidgetProperty), intptr_t (*)(XPWidgetID, XPWidgetPropertyID, int*)>);
 static_assert(same<decltype(&XPAddWidgetCallback), void (*)(XPWidgetID, XPWidgetFunc_t)>);
 static_assert(same<decltype(&XPIsWidgetVisible), int (*)(XPWidgetID)>);
 static_assert(same<decltype(&XPShowWidget), void (*)(XPWidgetID)>);
@@ -176,11 +175,11 @@ static_assert(same<decltype(&XPSendMessageToWidget),
 static_assert(same<decltype(&XPUSelectIfNeeded),
                    int (*)(XPWidgetMessage, XPWidgetID, intptr_t, intptr_t, int)>);
 static_assert(same<decltype(&XPDrawWindow), void (*)(int, int, int, int, XPWindowStyle)>);
-static_assert(same<decltype(&XPDrawTrack),
-                   void (*)(int, int, int, int, int, int, int, XPTrackStyle, int)>);
-static_assert(same<decltype(&XPGetTrackMetrics),
-                   void (*)(int, int, int, int, int, int, int, XPTrackStyle, int*, int*, int*,
-                            int*, int*, int*)>);
+static_assert(
+    same<decltype(&XPDrawTrack), void (*)(int, int, int, int, int, int, int, XPTrackStyle, int)>);
+static_assert(
+    same<decltype(&XPGetTrackMetrics), void (*)(int, int, int, int, int, int, int, XPTrackStyle,
+                                                int*, int*, int*, int*, int*, int*)>);
 
 // Field types: a same-sized slip (float for int, short padded to int) keeps every offset.
 template <typename... T>
@@ -247,7 +246,8 @@ struct Constant {
     long long expected;
 };
 
-#define ULVARON_CONSTANT(name, expected) {#name, static_cast<long long>(name), expected}
+#define ULVARON_CONSTANT(name, expected) \
+    { #name, static_cast < long long>(name), expected }
 
 TEST(XplmAbi, ConstantsMatchTheSimulator) {
     const Constant cases[] = {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tools/install-deps.sh [PRESET]: installs what building and testing one preset needs, what
-# is missing only. PRESET is that of tools/build.sh (default: "default"):
+# is missing only. PRESET is that of tools/build.sh (default: "default"), or "format":
 #   default        the Linux build, its tests, benchmarks and package, and the demo
 #   asan           the Linux tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz           the fuzz targets
@@ -8,6 +8,7 @@
 #                  64-bit Wine to run them
 #   mac-cross      the universal macOS plugin: LLVM's linker and tools from Debian, zig
 #                  (its clang, macOS headers, libc++ and libSystem stub) from npm
+#   format         clang-format 14, for tools/format.sh
 set -euo pipefail
 preset=${1:-default}
 
@@ -26,8 +27,11 @@ case $preset in
     bare_packages=(wine64)
     ;;
   mac-cross) packages+=(lld llvm python3) ;;
+  # The version the style file was tuned for; it builds nothing.
+  format) packages=(clang-format-14) ;;
   *)
-    echo "install-deps.sh: no preset '$preset' (default, asan, fuzz, windows-cross, mac-cross)" >&2
+    echo "install-deps.sh: no preset '$preset'" \
+      "(default, asan, fuzz, windows-cross, mac-cross, format)" >&2
     exit 2
     ;;
 esac

@@ -46,20 +46,13 @@ void AddSimulatorDatarefs(World& world) {
         "sim/graphics/VR/enabled",
     };
     static constexpr const char* kFloats[] = {
-        "sim/flightmodel/position/local_x",
-        "sim/flightmodel/position/local_y",
-        "sim/flightmodel/position/local_z",
-        "sim/flightmodel/forces/fnrml_gear",
-        "sim/flightmodel/position/latitude",
-        "sim/flightmodel/position/longitude",
-        "sim/flightmodel/position/elevation",
-        "sim/flightmodel2/position/true_psi",
-        "sim/flightmodel/controls/parkbrake",
-        "sim/aircraft/weight/acf_cgY_original",
-        "sim/aircraft/weight/acf_cgZ_original",
-        "sim/flightmodel2/position/y_agl",
-        "sim/time/total_running_time_sec",
-        "sim/graphics/scenery/percent_lights_on",
+        "sim/flightmodel/position/local_x",     "sim/flightmodel/position/local_y",
+        "sim/flightmodel/position/local_z",     "sim/flightmodel/forces/fnrml_gear",
+        "sim/flightmodel/position/latitude",    "sim/flightmodel/position/longitude",
+        "sim/flightmodel/position/elevation",   "sim/flightmodel2/position/true_psi",
+        "sim/flightmodel/controls/parkbrake",   "sim/aircraft/weight/acf_cgY_original",
+        "sim/aircraft/weight/acf_cgZ_original", "sim/flightmodel2/position/y_agl",
+        "sim/time/total_running_time_sec",      "sim/graphics/scenery/percent_lights_on",
         "sim/graphics/animation/sin_wave_2",
     };
     for (const char* name : kInts) world.datarefs.Obtain(name).value = 0;
@@ -231,6 +224,7 @@ XPLMDataRef XPLMRegisterDataAccessor(
 void XPLMUnregisterDataAccessor(XPLMDataRef inDataRef) {
     LogAndContinue("XPLMUnregisterDataAccessor", [&] {
         Dataref* dataref = Resolve(inDataRef);
-        if (dataref && std::holds_alternative<Accessors>(dataref->value)) dataref->value = Accessors{};
+        if (dataref && std::holds_alternative<Accessors>(dataref->value))
+            dataref->value = Accessors{};
     });
 }

@@ -51,8 +51,7 @@ void XPLMGetMouseLocationGlobal(int* outX, int* outY) {
 }
 
 void XPLMSetWindowPositioningMode(XPLMWindowID inWindowID,
-                                  XPLMWindowPositioningMode inPositioningMode,
-                                  int inMonitorIndex) {
+                                  XPLMWindowPositioningMode inPositioningMode, int inMonitorIndex) {
     LogAndContinue("XPLMSetWindowPositioningMode", [&] {
         auto& windows = TheWorld().windows;
         auto it = windows.find(inWindowID);

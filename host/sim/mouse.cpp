@@ -52,7 +52,8 @@ bool MouseDown(int x, int y) {
     XPWidgetID under = WidgetAt(x, y);
     world.mouse_target = under;
     XPMouseState_t mouse{x, y, 0, 0};
-    XPWidgetID taker = internal::SendUpChain(under, xpMsg_MouseDown, reinterpret_cast<std::intptr_t>(&mouse), 0);
+    XPWidgetID taker =
+        internal::SendUpChain(under, xpMsg_MouseDown, reinterpret_cast<std::intptr_t>(&mouse), 0);
     if (taker) world.mouse_target = taker;
     return taker != nullptr;
 }

@@ -56,8 +56,8 @@ XPLMNavRef XPLMFindNavAid(const char* /*inNameFragment*/, const char* /*inIDFrag
 }
 
 void XPLMGetNavAidInfo(XPLMNavRef inRef, XPLMNavType* outType, float* outLatitude,
-                       float* outLongitude, float* outHeight, int* outFrequency,
-                       float* outHeading, char* outID, char* outName, char* outReg) {
+                       float* outLongitude, float* outHeight, int* outFrequency, float* outHeading,
+                       char* outID, char* outName, char* outReg) {
     LogAndContinue("XPLMGetNavAidInfo", [&] {
         const auto& airports = TheWorld().nav_airports;
         if (inRef < 0 || static_cast<std::size_t>(inRef) >= airports.size()) return;

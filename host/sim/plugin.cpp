@@ -148,10 +148,13 @@ void XPLMEnableFeature(const char* inFeature, int inEnable) {
 }
 
 XPLMPluginID XPLMGetMyID(void) {
-    return sim::internal::LogAndContinue("XPLMGetMyID", [] {
-        const auto& binaries = LoadedBinaries();
-        return binaries.empty() ? XPLM_NO_PLUGIN_ID : binaries.back()->id();
-    }, XPLM_NO_PLUGIN_ID);
+    return sim::internal::LogAndContinue(
+        "XPLMGetMyID",
+        [] {
+            const auto& binaries = LoadedBinaries();
+            return binaries.empty() ? XPLM_NO_PLUGIN_ID : binaries.back()->id();
+        },
+        XPLM_NO_PLUGIN_ID);
 }
 
 void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, char* outSignature,
@@ -165,6 +168,7 @@ void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, 
         sim::internal::CopyBounded(binary ? binary->name() : none, outName, kStartBuffer);
         sim::internal::CopyBounded(binary ? binary->path() : none, outFilePath, kStartBuffer);
         sim::internal::CopyBounded(binary ? binary->signature() : none, outSignature, kStartBuffer);
-        sim::internal::CopyBounded(binary ? binary->description() : none, outDescription, kStartBuffer);
+        sim::internal::CopyBounded(binary ? binary->description() : none, outDescription,
+                                   kStartBuffer);
     });
 }

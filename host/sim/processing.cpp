@@ -65,8 +65,8 @@ void RunFrame() {
     Clock& clock = TheWorld().clock;
     const double previous_pass = clock.time;
     ++clock.frame;
-    clock.time = clock.base_time +
-                 static_cast<double>(clock.frame - clock.base_frame) / clock.frame_rate;
+    clock.time =
+        clock.base_time + static_cast<double>(clock.frame - clock.base_frame) / clock.frame_rate;
     const double now = clock.time;
     const std::int64_t counter = clock.frame;
     SetFloatDataref("sim/time/total_running_time_sec", static_cast<float>(now));

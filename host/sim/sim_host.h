@@ -68,11 +68,11 @@ void SetAircraftModel(const std::string& path);
 // --- Objects and instances --------------------------------------------------------------
 
 struct Instance {
-    std::string object_path;             // the file its object was loaded from
-    std::vector<std::string> datarefs;   // the dataref list it was created with
-    XPLMDrawInfo_t position{};           // the last position set
-    std::vector<float> values;           // the last values set, one per dataref
-    int updates = 0;                     // how often XPLMInstanceSetPosition was called
+    std::string object_path;            // the file its object was loaded from
+    std::vector<std::string> datarefs;  // the dataref list it was created with
+    XPLMDrawInfo_t position{};          // the last position set
+    std::vector<float> values;          // the last values set, one per dataref
+    int updates = 0;                    // how often XPLMInstanceSetPosition was called
 };
 
 // The live instances, in the order of their creation.
@@ -253,7 +253,8 @@ constexpr int kMainWindowStyle = -1;
 // its xpProperty_ButtonState, `lit` 1 while a push button is held, then its descriptor as a
 // kString (a push button's centred in it, a radio button's right of it); a caption as a
 // kString at its left edge, vertically centred. A window's title is white, other toolkit
-// text black; the basic font is 7 by 10 pixels. Drawing calls made outside DrawWidgets are discarded when it starts.
+// text black; the basic font is 7 by 10 pixels. Drawing calls made outside DrawWidgets are
+// discarded when it starts.
 std::vector<DrawCall> DrawWidgets();
 
 // The widget under a point that the mouse would reach, or null: the frontmost visible root

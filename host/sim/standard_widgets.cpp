@@ -61,10 +61,10 @@ int MainWindow(XPWidgetMessage message, XPWidgetID id, std::intptr_t param1, std
     const XPMouseState_t& mouse = *MouseOf(param1);
     switch (message) {
         case xpMsg_MouseDown: {
-            bool close_box = sim::internal::GetProperty(id, xpProperty_MainWindowHasCloseBoxes,
-                                                        nullptr) != 0 &&
-                             w->right - kCloseBoxSize <= mouse.x && mouse.x <= w->right &&
-                             w->top - kCloseBoxSize <= mouse.y && mouse.y <= w->top;
+            bool close_box =
+                sim::internal::GetProperty(id, xpProperty_MainWindowHasCloseBoxes, nullptr) != 0 &&
+                w->right - kCloseBoxSize <= mouse.x && mouse.x <= w->right &&
+                w->top - kCloseBoxSize <= mouse.y && mouse.y <= w->top;
             if (close_box) {
                 sim::internal::Dispatch(id, xpMessage_CloseButtonPushed, xpMode_UpChain,
                                         reinterpret_cast<std::intptr_t>(id), 0);
@@ -105,9 +105,8 @@ int Button(XPWidgetMessage message, XPWidgetID id, std::intptr_t param1, std::in
         call.value = static_cast<int>(state);
         call.lit = w->pressed ? 1 : 0;
         sim::internal::Record(call);
-        int x = type == xpPushButton
-                    ? w->left + (w->right - w->left - TextWidth(w->descriptor)) / 2
-                    : w->right + kTextGap;
+        int x = type == xpPushButton ? w->left + (w->right - w->left - TextWidth(w->descriptor)) / 2
+                                     : w->right + kTextGap;
         RecordText(w->descriptor, x, CentredBaseline(*w));
         return 1;
     }
@@ -121,8 +120,7 @@ int Button(XPWidgetMessage message, XPWidgetID id, std::intptr_t param1, std::in
                 // A check box flips; a radio button only turns on, and only a change is told.
                 std::intptr_t next = behaviour == xpButtonBehaviorCheckBox && state != 0 ? 0 : 1;
                 sim::internal::SetProperty(id, xpProperty_ButtonState, next);
-                sim::internal::Dispatch(id, xpMsg_ButtonStateChanged, xpMode_UpChain, self,
-                                        next);
+                sim::internal::Dispatch(id, xpMsg_ButtonStateChanged, xpMode_UpChain, self, next);
             } else if (behaviour == xpButtonBehaviorPushButton) {
                 w->pressed = true;
             }

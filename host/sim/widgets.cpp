@@ -23,8 +23,8 @@ std::vector<XPWidgetFunc_t> HandlersOf(const Widget& w) {
 }
 
 // One widget's handlers: up to the first that takes the message, or all of them.
-int SendToWidget(XPWidgetID id, XPWidgetMessage message, std::intptr_t param1,
-                 std::intptr_t param2, bool all) {
+int SendToWidget(XPWidgetID id, XPWidgetMessage message, std::intptr_t param1, std::intptr_t param2,
+                 bool all) {
     const Widget* w = FindWidget(id);
     if (!w) return 0;
     int taken = 0;
@@ -103,7 +103,8 @@ XPWidgetID CreateWidget(int left, int top, int right, int bottom, bool visible,
     return id;
 }
 
-XPWidgetID SendUpChain(XPWidgetID id, XPWidgetMessage message, std::intptr_t param1, std::intptr_t param2) {
+XPWidgetID SendUpChain(XPWidgetID id, XPWidgetMessage message, std::intptr_t param1,
+                       std::intptr_t param2) {
     for (XPWidgetID at = id; at; at = ParentOf(at))
         if (SendToWidget(at, message, param1, param2, false)) return at;
     return nullptr;
@@ -275,8 +276,7 @@ XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, int inBottom
                                 XPWidgetFunc_t inCallback) {
     return LogAndContinue("XPCreateCustomWidget", [&] {
         return sim::internal::CreateWidget(inLeft, inTop, inRight, inBottom, inVisible != 0,
-                                           inDescriptor, inIsRoot != 0, inContainer,
-                                           inCallback);
+                                           inDescriptor, inIsRoot != 0, inContainer, inCallback);
     });
 }
 
@@ -301,7 +301,7 @@ void XPHideWidget(XPWidgetID inWidget) {
 
 int XPIsWidgetVisible(XPWidgetID inWidget) {
     return LogAndContinue("XPIsWidgetVisible",
-                   [&] { return sim::internal::IsVisible(inWidget) ? 1 : 0; });
+                          [&] { return sim::internal::IsVisible(inWidget) ? 1 : 0; });
 }
 
 void XPGetWidgetGeometry(XPWidgetID inWidget, int* outLeft, int* outTop, int* outRight,
@@ -320,7 +320,7 @@ void XPGetWidgetGeometry(XPWidgetID inWidget, int* outLeft, int* outTop, int* ou
 
 void XPSetWidgetGeometry(XPWidgetID inWidget, int inLeft, int inTop, int inRight, int inBottom) {
     LogAndContinue("XPSetWidgetGeometry",
-            [&] { sim::internal::SetGeometry(inWidget, inLeft, inTop, inRight, inBottom); });
+                   [&] { sim::internal::SetGeometry(inWidget, inLeft, inTop, inRight, inBottom); });
 }
 
 XPLMWindowID XPGetWidgetUnderlyingWindow(XPWidgetID inWidget) {
@@ -332,21 +332,22 @@ XPLMWindowID XPGetWidgetUnderlyingWindow(XPWidgetID inWidget) {
 
 void XPSetWidgetDescriptor(XPWidgetID inWidget, const char* inDescriptor) {
     LogAndContinue("XPSetWidgetDescriptor",
-            [&] { sim::internal::SetDescriptor(inWidget, inDescriptor); });
+                   [&] { sim::internal::SetDescriptor(inWidget, inDescriptor); });
 }
 
 int XPGetWidgetDescriptor(XPWidgetID inWidget, char* outDescriptor, int inMaxDescLength) {
     return LogAndContinue("XPGetWidgetDescriptor", [&] {
         const Widget* w = FindWidget(inWidget);
         std::string_view text = w ? std::string_view(w->descriptor) : std::string_view();
-        sim::internal::CopyBounded(text, outDescriptor, static_cast<std::size_t>(std::max(inMaxDescLength, 0)));
+        sim::internal::CopyBounded(text, outDescriptor,
+                                   static_cast<std::size_t>(std::max(inMaxDescLength, 0)));
         return static_cast<int>(text.size());
     });
 }
 
 void XPSetWidgetProperty(XPWidgetID inWidget, XPWidgetPropertyID inProperty, intptr_t inValue) {
     LogAndContinue("XPSetWidgetProperty",
-            [&] { sim::internal::SetProperty(inWidget, inProperty, inValue); });
+                   [&] { sim::internal::SetProperty(inWidget, inProperty, inValue); });
 }
 
 intptr_t XPGetWidgetProperty(XPWidgetID inWidget, XPWidgetPropertyID inProperty, int* inExists) {

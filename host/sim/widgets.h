@@ -32,7 +32,8 @@ XPWidgetFunc_t StandardClass(int widget_class);
 
 // Sends a message to the widget, then to each parent in turn, until a function takes it;
 // the widget whose function took it, or null.
-XPWidgetID SendUpChain(XPWidgetID id, XPWidgetMessage message, std::intptr_t param1, std::intptr_t param2);
+XPWidgetID SendUpChain(XPWidgetID id, XPWidgetMessage message, std::intptr_t param1,
+                       std::intptr_t param2);
 // Sends a message as XPSendMessageToWidget does: 1 when a function took it, else 0.
 int Dispatch(XPWidgetID id, XPWidgetMessage message, XPDispatchMode mode, std::intptr_t param1,
              std::intptr_t param2);

@@ -145,7 +145,11 @@ struct FlightLoop {
     std::uint64_t id;  // unique per registration, so a stale entry is never taken for a new one
     XPLMFlightLoop_f callback;
     void* refcon;
-    enum class Due { Never, AtTime, AtFrame } due = Due::Never;
+    enum class Due {
+        Never,
+        AtTime,
+        AtFrame
+    } due = Due::Never;
     double due_time = 0.0;
     std::int64_t due_frame = 0;
     double last_call = 0.0;  // its last call, or its registration before the first
@@ -222,13 +226,13 @@ struct World {
     Issued<Menu> menus;
     XPLMMenuID plugins_menu = nullptr;
     std::vector<NavAirport> nav_airports;
-    Issued<Widget> widgets;                    // in the order of creation
-    std::vector<XPWidgetID> roots_in_front;    // root widgets, the frontmost first
-    std::map<XPLMWindowID, Window> windows;    // the roots' windows
+    Issued<Widget> widgets;                  // in the order of creation
+    std::vector<XPWidgetID> roots_in_front;  // root widgets, the frontmost first
+    std::map<XPLMWindowID, Window> windows;  // the roots' windows
     int screen_left = 0, screen_top = 768, screen_right = 1024, screen_bottom = 0;
-    int mouse_x = 0, mouse_y = 0;              // the last point the mouse was at
-    XPWidgetID mouse_target = nullptr;         // where a drag and the release of a press go
-    std::vector<DrawCall> draw_calls;          // since the last start of DrawWidgets
+    int mouse_x = 0, mouse_y = 0;       // the last point the mouse was at
+    XPWidgetID mouse_target = nullptr;  // where a drag and the release of a press go
+    std::vector<DrawCall> draw_calls;   // since the last start of DrawWidgets
     std::map<std::string, bool, std::less<>> features;
     std::map<std::string, int, std::less<>> faults;  // function name -> calls left to fail
     int faults_suspended = 0;                        // > 0 while the control API calls the API

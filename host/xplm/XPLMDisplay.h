@@ -21,8 +21,7 @@ enum {
     xplm_WindowVR = 5
 };
 
-XPLM_API void XPLMGetScreenBoundsGlobal(int* outLeft, int* outTop, int* outRight,
-                                        int* outBottom);
+XPLM_API void XPLMGetScreenBoundsGlobal(int* outLeft, int* outTop, int* outRight, int* outBottom);
 XPLM_API void XPLMGetMouseLocationGlobal(int* outX, int* outY);
 XPLM_API void XPLMSetWindowPositioningMode(XPLMWindowID inWindowID,
                                            XPLMWindowPositioningMode inPositioningMode,

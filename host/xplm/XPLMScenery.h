@@ -39,8 +39,8 @@ typedef struct {
 
 XPLM_API XPLMProbeRef XPLMCreateProbe(XPLMProbeType inProbeType);
 XPLM_API void XPLMDestroyProbe(XPLMProbeRef inProbe);
-XPLM_API XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef inProbe, float inX, float inY,
-                                             float inZ, XPLMProbeInfo_t* outInfo);
+XPLM_API XPLMProbeResult XPLMProbeTerrainXYZ(XPLMProbeRef inProbe, float inX, float inY, float inZ,
+                                             XPLMProbeInfo_t* outInfo);
 
 typedef void* XPLMObjectRef;
 

@@ -12,8 +12,8 @@
 extern "C" {
 #endif
 
-WIDGET_API int XPUSelectIfNeeded(XPWidgetMessage inMessage, XPWidgetID inWidget,
-                                 intptr_t inParam1, intptr_t inParam2, int inEatClick);
+WIDGET_API int XPUSelectIfNeeded(XPWidgetMessage inMessage, XPWidgetID inWidget, intptr_t inParam1,
+                                 intptr_t inParam2, int inEatClick);
 
 #ifdef __cplusplus
 }

@@ -22,23 +22,21 @@ WIDGET_API XPWidgetID XPCreateCustomWidget(int inLeft, int inTop, int inRight, i
 WIDGET_API void XPDestroyWidget(XPWidgetID inWidget, int inDestroyChildren);
 
 WIDGET_API int XPSendMessageToWidget(XPWidgetID inWidget, XPWidgetMessage inMessage,
-                                     XPDispatchMode inMode, intptr_t inParam1,
-                                     intptr_t inParam2);
+                                     XPDispatchMode inMode, intptr_t inParam1, intptr_t inParam2);
 
 WIDGET_API void XPShowWidget(XPWidgetID inWidget);
 WIDGET_API void XPHideWidget(XPWidgetID inWidget);
 WIDGET_API int XPIsWidgetVisible(XPWidgetID inWidget);
 
-WIDGET_API void XPGetWidgetGeometry(XPWidgetID inWidget, int* outLeft, int* outTop,
-                                    int* outRight, int* outBottom);
+WIDGET_API void XPGetWidgetGeometry(XPWidgetID inWidget, int* outLeft, int* outTop, int* outRight,
+                                    int* outBottom);
 WIDGET_API void XPSetWidgetGeometry(XPWidgetID inWidget, int inLeft, int inTop, int inRight,
                                     int inBottom);
 
 WIDGET_API XPLMWindowID XPGetWidgetUnderlyingWindow(XPWidgetID inWidget);
 
 WIDGET_API void XPSetWidgetDescriptor(XPWidgetID inWidget, const char* inDescriptor);
-WIDGET_API int XPGetWidgetDescriptor(XPWidgetID inWidget, char* outDescriptor,
-                                     int inMaxDescLength);
+WIDGET_API int XPGetWidgetDescriptor(XPWidgetID inWidget, char* outDescriptor, int inMaxDescLength);
 
 WIDGET_API void XPSetWidgetProperty(XPWidgetID inWidget, XPWidgetPropertyID inProperty,
                                     intptr_t inValue);

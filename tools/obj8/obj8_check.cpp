@@ -55,8 +55,8 @@ constexpr Rule kCommands[] = {
 bool ForbiddenForInstances(std::string_view key) {
     if (key == "ATTR_manip_none" || key == "ATTR_no_cockpit") return false;
     return key == "ATTR_hard" || key == "ATTR_hard_deck" || key.starts_with("ATTR_manip_") ||
-           key.starts_with("ATTR_cockpit") || key == "GLOBAL_cockpit_lit" || key.starts_with("LIGHT_") ||
-           key == "smoke_black" || key == "smoke_white";
+           key.starts_with("ATTR_cockpit") || key == "GLOBAL_cockpit_lit" ||
+           key.starts_with("LIGHT_") || key == "smoke_black" || key == "smoke_white";
 }
 
 const Rule* FindRule(std::string_view key) {
@@ -69,7 +69,8 @@ bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 class Checker {
   public:
-    Checker(Form form, std::string texture_dir) : form_(form), texture_dir_(std::move(texture_dir)) {}
+    Checker(Form form, std::string texture_dir)
+        : form_(form), texture_dir_(std::move(texture_dir)) {}
 
     std::vector<std::string> Run(const std::string& text) {
         ObjectFile obj = ParseObject(text, problems_);
@@ -91,8 +92,10 @@ class Checker {
             if (ForbiddenForInstances(key)) {
                 Problem(g.number, key + " is not allowed in an instanced object");
             } else if (key == "TEXTURE" || key == "TEXTURE_LIT" || key == "TEXTURE_NORMAL") {
-                if (g.words.size() != 2) Problem(g.number, key + " needs one file name");
-                else CheckTexture(g.number, g.words[1]);
+                if (g.words.size() != 2)
+                    Problem(g.number, key + " needs one file name");
+                else
+                    CheckTexture(g.number, g.words[1]);
             } else if (key == "GLOBAL_luminance") {
                 float nits = 0;
                 if (form_ == Form::kXp11) Problem(g.number, "GLOBAL_luminance is X-Plane 12 only");
@@ -113,11 +116,12 @@ class Checker {
         std::string path = texture_dir_ + "/" + name;
         int w = 0, h = 0;
         std::string error;
-        if (!std::filesystem::exists(Utf8Path(path))) return Problem(line, "texture " + name + " does not exist");
+        if (!std::filesystem::exists(Utf8Path(path)))
+            return Problem(line, "texture " + name + " does not exist");
         if (!ReadPngSize(path, w, h, error)) return Problem(line, error);
         if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h))
-            Problem(line, "texture " + name + " is " + std::to_string(w) + " x " + std::to_string(h) +
-                              ", not a power of two on each side");
+            Problem(line, "texture " + name + " is " + std::to_string(w) + " x " +
+                              std::to_string(h) + ", not a power of two on each side");
     }
 
     void CheckTables(const ObjectFile& obj) {
@@ -134,8 +138,8 @@ class Checker {
         for (size_t i = 0; i < obj.indices.size(); ++i) {
             int index = obj.indices[i];
             if (index < 0 || index >= static_cast<int>(obj.vertices.size()))
-                Problem(0, "index " + std::to_string(i) + " is " + std::to_string(index) + ", past the " +
-                               std::to_string(obj.vertices.size()) + " vertices");
+                Problem(0, "index " + std::to_string(i) + " is " + std::to_string(index) +
+                               ", past the " + std::to_string(obj.vertices.size()) + " vertices");
         }
     }
 
@@ -173,7 +177,8 @@ class Checker {
     bool CheckArguments(const Command& c, const Rule& rule) {
         int args = static_cast<int>(c.words.size()) - 1;
         if (args < rule.min || args > rule.max) {
-            Problem(c.number, std::string(rule.name) + " with " + std::to_string(args) + " arguments");
+            Problem(c.number,
+                    std::string(rule.name) + " with " + std::to_string(args) + " arguments");
             return false;
         }
         for (int i = 0; i < rule.numbers && i < args; ++i) {
@@ -203,7 +208,8 @@ class Checker {
         const std::string& key = c.words[0];
         bool is_trans = key.starts_with("ANIM_trans_"), is_rotate = key.starts_with("ANIM_rotate_");
         if (!is_trans && !is_rotate) {
-            if (!open.empty() && key != "ANIM_keyframe_loop") Problem(c.number, key + " inside " + open);
+            if (!open.empty() && key != "ANIM_keyframe_loop")
+                Problem(c.number, key + " inside " + open);
             return;
         }
         std::string kind = is_trans ? "ANIM_trans" : "ANIM_rotate";
@@ -219,12 +225,15 @@ class Checker {
 
     void CheckTris(const Command& c, const ObjectFile& obj) {
         int offset = 0, count = 0;
-        if (!ParseInt(c.words[1], offset) || !ParseInt(c.words[2], count) || offset < 0 || count < 0)
+        if (!ParseInt(c.words[1], offset) || !ParseInt(c.words[2], count) || offset < 0 ||
+            count < 0)
             return Problem(c.number, "TRIS needs two whole numbers");
-        if (count % 3 != 0) Problem(c.number, "TRIS count " + std::to_string(count) + " is not a multiple of 3");
+        if (count % 3 != 0)
+            Problem(c.number, "TRIS count " + std::to_string(count) + " is not a multiple of 3");
         if (static_cast<size_t>(offset) + count > obj.indices.size())
-            Problem(c.number, "TRIS " + std::to_string(offset) + " " + std::to_string(count) + " runs past the " +
-                                  std::to_string(obj.indices.size()) + " indices");
+            Problem(c.number, "TRIS " + std::to_string(offset) + " " + std::to_string(count) +
+                                  " runs past the " + std::to_string(obj.indices.size()) +
+                                  " indices");
     }
 
     Form form_;
@@ -235,10 +244,12 @@ class Checker {
 }  // namespace
 
 Form FormOfFile(const std::string& path) {
-    return std::filesystem::path(path).stem().string().ends_with("_XP11") ? Form::kXp11 : Form::kXp12;
+    return std::filesystem::path(path).stem().string().ends_with("_XP11") ? Form::kXp11
+                                                                          : Form::kXp12;
 }
 
-std::vector<std::string> CheckObjectText(const std::string& text, Form form, const std::string& texture_dir) {
+std::vector<std::string> CheckObjectText(const std::string& text, Form form,
+                                         const std::string& texture_dir) {
     return Checker(form, texture_dir).Run(text);
 }
 

@@ -7,14 +7,18 @@
 
 namespace obj8 {
 
-enum class Form { kXp11, kXp12 };
+enum class Form {
+    kXp11,
+    kXp12
+};
 
 // The form a file is meant for, from its name: "..._XP11.obj" is XP11, anything else XP12.
 Form FormOfFile(const std::string& path);
 
 // Every problem found, one line each; empty when the object is good. Texture files are looked
 // up relative to `texture_dir`.
-std::vector<std::string> CheckObjectText(const std::string& text, Form form, const std::string& texture_dir);
+std::vector<std::string> CheckObjectText(const std::string& text, Form form,
+                                         const std::string& texture_dir);
 std::vector<std::string> CheckObjectFile(const std::string& path);
 
 }  // namespace obj8

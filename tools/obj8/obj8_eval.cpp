@@ -23,10 +23,22 @@ Mat4 Rotation(float ax, float ay, float az, float degrees) {
     if (len == 0) return kIdentity;
     ax /= len, ay /= len, az /= len;
     float a = degrees * 3.14159265358979f / 180.0f, c = std::cos(a), s = std::sin(a), t = 1 - c;
-    return {t * ax * ax + c,      t * ax * ay + s * az, t * ax * az - s * ay, 0,
-            t * ax * ay - s * az, t * ay * ay + c,      t * ay * az + s * ax, 0,
-            t * ax * az + s * ay, t * ay * az - s * ax, t * az * az + c,      0,
-            0,                    0,                    0,                    1};
+    return {t * ax * ax + c,
+            t * ax * ay + s * az,
+            t * ax * az - s * ay,
+            0,
+            t * ax * ay - s * az,
+            t * ay * ay + c,
+            t * ay * az + s * ax,
+            0,
+            t * ax * az + s * ay,
+            t * ay * az - s * ax,
+            t * az * az + c,
+            0,
+            0,
+            0,
+            0,
+            1};
 }
 
 // Linear from (v1, r1) to (v2, r2), extrapolated beyond, as the simulator does.
@@ -83,24 +95,29 @@ class Evaluator {
             if (stack_.size() > 1) stack_.pop_back();
         } else if (key == "ANIM_hide" || key == "ANIM_show") {
             float v = Value(w, 3);
-            if (v >= F(w, 1) && v <= F(w, 2)) top.own_visible = key == "ANIM_show";  // the last match wins
+            if (v >= F(w, 1) && v <= F(w, 2))
+                top.own_visible = key == "ANIM_show";  // the last match wins
         } else if (key == "ANIM_trans") {
             float v = Value(w, 9), p[3];
-            for (int i = 0; i < 3; ++i) p[i] = Interpolate(v, F(w, 7), F(w, 8), F(w, 1 + i), F(w, 4 + i));
+            for (int i = 0; i < 3; ++i)
+                p[i] = Interpolate(v, F(w, 7), F(w, 8), F(w, 1 + i), F(w, 4 + i));
             Apply(Translation(p[0], p[1], p[2]));
         } else if (key == "ANIM_rotate") {
-            Apply(Rotation(F(w, 1), F(w, 2), F(w, 3), Interpolate(Value(w, 8), F(w, 6), F(w, 7), F(w, 4), F(w, 5))));
+            Apply(Rotation(F(w, 1), F(w, 2), F(w, 3),
+                           Interpolate(Value(w, 8), F(w, 6), F(w, 7), F(w, 4), F(w, 5))));
         } else if (key == "ANIM_trans_begin" || key == "ANIM_rotate_begin") {
             keys_ = Keyframes{};
             keys_.rotate = key == "ANIM_rotate_begin";
-            if (keys_.rotate) keys_.axis[0] = F(w, 1), keys_.axis[1] = F(w, 2), keys_.axis[2] = F(w, 3);
+            if (keys_.rotate)
+                keys_.axis[0] = F(w, 1), keys_.axis[1] = F(w, 2), keys_.axis[2] = F(w, 3);
             keys_.value = Value(w, keys_.rotate ? 4 : 1);
         } else if (key == "ANIM_trans_key" || key == "ANIM_rotate_key") {
             keys_.keys.push_back({F(w, 1), F(w, 2), F(w, 3), F(w, 4)});
         } else if (key == "ANIM_trans_end" || key == "ANIM_rotate_end") {
             ApplyKeyframes();
         } else if (key == "ATTR_light_level") {
-            light_level_ = std::fmin(1.0f, std::fmax(0.0f, Interpolate(Value(w, 3), F(w, 1), F(w, 2), 0, 1)));
+            light_level_ =
+                std::fmin(1.0f, std::fmax(0.0f, Interpolate(Value(w, 3), F(w, 1), F(w, 2), 0, 1)));
         } else if (key == "ATTR_light_level_reset") {
             light_level_ = -1;
         } else if (key == "ATTR_no_blend") {
@@ -113,8 +130,8 @@ class Evaluator {
             light_level_ = alpha_cutoff_ = -1;
             cull_ = true;
         } else if (key == "TRIS" && top.own_visible && top.parent_visible) {
-            shown.push_back({c.part, static_cast<int>(F(w, 1)), static_cast<int>(F(w, 2)), top.transform,
-                             light_level_, alpha_cutoff_, cull_});
+            shown.push_back({c.part, static_cast<int>(F(w, 1)), static_cast<int>(F(w, 2)),
+                             top.transform, light_level_, alpha_cutoff_, cull_});
         }
     }
 
@@ -127,9 +144,12 @@ class Evaluator {
         const auto& a = k[i];
         const auto& b = k.size() > 1 ? k[i + 1] : k[i];
         float out[3];
-        for (int j = 0; j < 3; ++j) out[j] = Interpolate(keys_.value, a[0], b[0], a[1 + j], b[1 + j]);
-        if (keys_.rotate) Apply(Rotation(keys_.axis[0], keys_.axis[1], keys_.axis[2], out[0]));
-        else Apply(Translation(out[0], out[1], out[2]));
+        for (int j = 0; j < 3; ++j)
+            out[j] = Interpolate(keys_.value, a[0], b[0], a[1 + j], b[1 + j]);
+        if (keys_.rotate)
+            Apply(Rotation(keys_.axis[0], keys_.axis[1], keys_.axis[2], out[0]));
+        else
+            Apply(Translation(out[0], out[1], out[2]));
     }
 
     const float* values_;
@@ -154,11 +174,13 @@ Mat4 Transform(const Mat4& m, const Mat4& then) {
 }
 
 void TransformPoint(const Mat4& m, const float in[3], float out[3]) {
-    for (int row = 0; row < 3; ++row) out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row];
+    for (int row = 0; row < 3; ++row)
+        out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row];
 }
 
 void TransformDirection(const Mat4& m, const float in[3], float out[3]) {
-    for (int row = 0; row < 3; ++row) out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2];
+    for (int row = 0; row < 3; ++row)
+        out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2];
 }
 
 std::vector<ShownBatch> EvaluateObject(const ObjectFile& obj, const float values[kDgsValueCount]) {

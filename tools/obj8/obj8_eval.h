@@ -19,8 +19,8 @@ struct ShownBatch {
     int offset = 0;
     int count = 0;
     Mat4 transform{};
-    float light_level = -1;    // LIT texture level 0..1 from ATTR_light_level; -1 when none is set
-    float alpha_cutoff = -1;   // ATTR_no_blend cut-off; -1 while blending
+    float light_level = -1;   // LIT texture level 0..1 from ATTR_light_level; -1 when none is set
+    float alpha_cutoff = -1;  // ATTR_no_blend cut-off; -1 while blending
     bool cull = true;
 };
 

@@ -96,7 +96,8 @@ class Parser {
             float f[8];
             if (words.size() != 9) return Error(number, "VT needs 8 numbers");
             for (int i = 0; i < 8; ++i)
-                if (!ParseFloat(words[i + 1], f[i])) return Error(number, "bad number '" + words[i + 1] + "'");
+                if (!ParseFloat(words[i + 1], f[i]))
+                    return Error(number, "bad number '" + words[i + 1] + "'");
             obj_.vertices.push_back({{f[0], f[1], f[2]}, {f[3], f[4], f[5]}, {f[6], f[7]}});
         } else if (key == "VLINE") {
             ++obj_.vline_count;
@@ -104,16 +105,20 @@ class Parser {
             ++obj_.vlight_count;
         } else {
             size_t want = key == "IDX" ? 1 : 10;
-            if (words.size() != want + 1) return Error(number, key + " needs " + std::to_string(want) + " indices");
+            if (words.size() != want + 1)
+                return Error(number, key + " needs " + std::to_string(want) + " indices");
             for (size_t i = 1; i < words.size(); ++i) {
                 int index = 0;
-                if (!ParseInt(words[i], index)) return Error(number, "bad index '" + words[i] + "'");
+                if (!ParseInt(words[i], index))
+                    return Error(number, "bad index '" + words[i] + "'");
                 obj_.indices.push_back(index);
             }
         }
     }
 
-    void Error(int number, const std::string& text) { errors_.push_back("line " + std::to_string(number) + ": " + text); }
+    void Error(int number, const std::string& text) {
+        errors_.push_back("line " + std::to_string(number) + ": " + text);
+    }
 
     ObjectFile& obj_;
     std::vector<std::string>& errors_;

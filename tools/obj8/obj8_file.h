@@ -36,7 +36,7 @@ struct ObjectFile {
     int point_counts[4] = {-1, -1, -1, -1};  // VT, VLINE, VLIGHT, IDX; -1 while not given
     int vline_count = 0;
     int vlight_count = 0;
-    std::string texture;      // as written in the file, relative to it; empty when absent
+    std::string texture;  // as written in the file, relative to it; empty when absent
     std::string texture_lit;
 };
 

@@ -22,7 +22,9 @@ struct Window {
 const Vertex* VertexAt(const ObjectFile& obj, int i) {
     if (i < 0 || static_cast<size_t>(i) >= obj.indices.size()) return nullptr;
     const int v = obj.indices[static_cast<size_t>(i)];
-    return v >= 0 && v < static_cast<int>(obj.vertices.size()) ? &obj.vertices[static_cast<size_t>(v)] : nullptr;
+    return v >= 0 && v < static_cast<int>(obj.vertices.size())
+               ? &obj.vertices[static_cast<size_t>(v)]
+               : nullptr;
 }
 
 Window WindowOf(View view, const ObjectFile& obj, const std::vector<ShownBatch>& shown) {
@@ -36,14 +38,16 @@ Window WindowOf(View view, const ObjectFile& obj, const std::vector<ShownBatch>&
             if (!vertex) continue;
             float p[3];
             TransformPoint(b.transform, vertex->position, p);
-            w = {std::min(w.x0, p[0]), std::max(w.x1, p[0]), std::min(w.y0, p[1]), std::max(w.y1, p[1])};
+            w = {std::min(w.x0, p[0]), std::max(w.x1, p[0]), std::min(w.y0, p[1]),
+                 std::max(w.y1, p[1])};
         }
     if (w.x0 > w.x1) return {-1, 1, -1, 1};
     float margin = 0.05f * std::max(w.x1 - w.x0, w.y1 - w.y0) + 0.01f;
     return {w.x0 - margin, w.x1 + margin, w.y0 - margin, w.y1 + margin};
 }
 
-bool LoadTextures(const std::string& obj_path, const ObjectFile& obj, TexturePair& tex, std::string& error) {
+bool LoadTextures(const std::string& obj_path, const ObjectFile& obj, TexturePair& tex,
+                  std::string& error) {
     // The textures lie beside the object; the folder stays UTF-8 text.
     const std::string dir = obj_path.substr(0, obj_path.find_last_of("/\\") + 1);
     if (!obj.texture.empty() && !ReadPng(dir + obj.texture, tex.day, error)) return false;
@@ -55,14 +59,16 @@ bool LoadTextures(const std::string& obj_path, const ObjectFile& obj, TexturePai
 float Sunlight(const float normal[3], float daylight) {
     static const float kSun[3] = {-0.42f, 0.62f, 0.66f};
     float len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-    float facing = len > 0 ? (normal[0] * kSun[0] + normal[1] * kSun[1] + normal[2] * kSun[2]) / len : 0;
+    float facing =
+        len > 0 ? (normal[0] * kSun[0] + normal[1] * kSun[1] + normal[2] * kSun[2]) / len : 0;
     return daylight * (0.45f + 0.55f * std::max(0.0f, facing));
 }
 
 }  // namespace
 
-bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount], View view, int width,
-                  int height, Image& image, std::string& error, const RenderOptions& options) {
+bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount], View view,
+                  int width, int height, Image& image, std::string& error,
+                  const RenderOptions& options) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         error = "bad picture size";
         return false;
@@ -75,12 +81,14 @@ bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount
     Rasterizer raster(width, height, kSupersample);
     Window w = WindowOf(view, obj, shown);
     float scale = std::min(raster.width() / (w.x1 - w.x0), raster.height() / (w.y1 - w.y0));
-    float left = (raster.width() - scale * (w.x1 - w.x0)) / 2, top = (raster.height() - scale * (w.y1 - w.y0)) / 2;
+    float left = (raster.width() - scale * (w.x1 - w.x0)) / 2,
+          top = (raster.height() - scale * (w.y1 - w.y0)) / 2;
     const unsigned char sky_top[3] = {122, 160, 204}, sky_low[3] = {196, 210, 222};
     raster.Clear(sky_top, sky_low, static_cast<int>(std::lround(top + scale * w.y1)));
 
     for (const ShownBatch& b : shown) {
-        RasterState state{b.light_level >= 0 ? b.light_level : options.unattributed_lit_level, b.alpha_cutoff, b.cull};
+        RasterState state{b.light_level >= 0 ? b.light_level : options.unattributed_lit_level,
+                          b.alpha_cutoff, b.cull};
         for (int i = b.offset; i + 2 < b.offset + b.count; i += 3) {
             RasterVertex v[3];
             bool valid = true;
@@ -94,7 +102,11 @@ bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount
                 float p[3], n[3];
                 TransformPoint(b.transform, src.position, p);
                 TransformDirection(b.transform, src.normal, n);
-                v[k] = {left + (p[0] - w.x0) * scale, top + (w.y1 - p[1]) * scale, p[2], src.st[0], src.st[1],
+                v[k] = {left + (p[0] - w.x0) * scale,
+                        top + (w.y1 - p[1]) * scale,
+                        p[2],
+                        src.st[0],
+                        src.st[1],
                         Sunlight(n, options.daylight)};
             }
             if (valid) raster.Draw(v, tex, state);
@@ -104,8 +116,9 @@ bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount
     return true;
 }
 
-bool RenderObjectPng(const std::string& obj_path, const float values[kDgsValueCount], View view, int width,
-                     int height, const std::string& png_path, std::string& error, const RenderOptions& options) {
+bool RenderObjectPng(const std::string& obj_path, const float values[kDgsValueCount], View view,
+                     int width, int height, const std::string& png_path, std::string& error,
+                     const RenderOptions& options) {
     Image image;
     return RenderObject(obj_path, values, view, width, height, image, error, options) &&
            WritePng(png_path, image, error);

@@ -23,12 +23,13 @@ struct RenderOptions {
 
 // Renders into `image` (width x height pixels, RGBA). False with `error` when the object or a
 // texture cannot be read.
-bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount], View view, int width,
-                  int height, Image& image, std::string& error, const RenderOptions& options = {});
+bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount], View view,
+                  int width, int height, Image& image, std::string& error,
+                  const RenderOptions& options = {});
 
 // The same, written to a PNG file.
-bool RenderObjectPng(const std::string& obj_path, const float values[kDgsValueCount], View view, int width,
-                     int height, const std::string& png_path, std::string& error,
+bool RenderObjectPng(const std::string& obj_path, const float values[kDgsValueCount], View view,
+                     int width, int height, const std::string& png_path, std::string& error,
                      const RenderOptions& options = {});
 
 }  // namespace obj8

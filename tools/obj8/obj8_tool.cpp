@@ -15,11 +15,12 @@
 namespace {
 
 int Usage() {
-    std::fputs("usage: obj8-tool check FILE...\n"
-               "       obj8-tool parts FILE --values v0,...,v9\n"
-               "       obj8-tool render FILE --values v0,...,v9 --png OUT [--view front|face|marshaller]"
-               " [--size WxH]\n",
-               stderr);
+    std::fputs(
+        "usage: obj8-tool check FILE...\n"
+        "       obj8-tool parts FILE --values v0,...,v9\n"
+        "       obj8-tool render FILE --values v0,...,v9 --png OUT [--view front|face|marshaller]"
+        " [--size WxH]\n",
+        stderr);
     return 2;
 }
 
@@ -57,12 +58,16 @@ bool ReadOptions(int argc, char** argv, Options& o) {
     o.file = argv[2];
     for (int i = 3; i + 1 < argc; i += 2) {
         std::string key = argv[i], value = argv[i + 1];
-        if (key == "--values") o.have_values = ParseValues(value, o.values);
-        else if (key == "--png") o.png = value;
-        else if (key == "--view") o.view = value;
+        if (key == "--values")
+            o.have_values = ParseValues(value, o.values);
+        else if (key == "--png")
+            o.png = value;
+        else if (key == "--view")
+            o.view = value;
         else if (key == "--size") {
             if (std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height) != 2) return false;
-        } else return false;
+        } else
+            return false;
     }
     return o.have_values && (argc - 3) % 2 == 0;
 }
@@ -74,16 +79,22 @@ int Parts(const Options& o) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    for (const std::string& part : obj8::ShownParts(obj, o.values)) std::printf("%s\n", part.c_str());
+    for (const std::string& part : obj8::ShownParts(obj, o.values))
+        std::printf("%s\n", part.c_str());
     return 0;
 }
 
 int Render(const Options& o) {
-    obj8::View view = o.file.find("Marshaller") != std::string::npos ? obj8::View::kMarshaller : obj8::View::kVdgsFace;
-    if (o.view == "front") view = obj8::View::kFront;
-    else if (o.view == "face") view = obj8::View::kVdgsFace;
-    else if (o.view == "marshaller") view = obj8::View::kMarshaller;
-    else if (!o.view.empty()) return Usage();
+    obj8::View view = o.file.find("Marshaller") != std::string::npos ? obj8::View::kMarshaller
+                                                                     : obj8::View::kVdgsFace;
+    if (o.view == "front")
+        view = obj8::View::kFront;
+    else if (o.view == "face")
+        view = obj8::View::kVdgsFace;
+    else if (o.view == "marshaller")
+        view = obj8::View::kMarshaller;
+    else if (!o.view.empty())
+        return Usage();
     if (o.png.empty()) return Usage();
     std::string error;
     if (!obj8::RenderObjectPng(o.file, o.values, view, o.width, o.height, o.png, error)) {

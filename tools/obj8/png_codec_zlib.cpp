@@ -24,7 +24,8 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
     PutBe32(out, std::uint32_t(data.size()));
     const std::string body = type + data;
     out += body;
-    PutBe32(out, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    PutBe32(out, std::uint32_t(
+                     crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
 int Paeth(int a, int b, int c) {
@@ -77,9 +78,11 @@ bool Decode(const std::string& bytes, Image& image, std::string& error) {
             height = Be32(data + 4);
             const int depth = data[8], colour = data[9], interlace = data[12];
             channels = colour == 0 ? 1 : colour == 4 ? 2 : colour == 2 ? 3 : colour == 6 ? 4 : 0;
-            if (depth != 8 || channels == 0 || interlace != 0 || width == 0 || height == 0 || width > 16384 ||
-                height > 16384) {
-                error = "a PNG form this reader does not take (8-bit grey, RGB or RGBA, not interlaced)";
+            if (depth != 8 || channels == 0 || interlace != 0 || width == 0 || height == 0 ||
+                width > 16384 || height > 16384) {
+                error =
+                    "a PNG form this reader does not take "
+                    "(8-bit grey, RGB or RGBA, not interlaced)";
                 return false;
             }
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
@@ -96,7 +99,8 @@ bool Decode(const std::string& bytes, Image& image, std::string& error) {
     const std::size_t row_bytes = std::size_t(width) * channels;
     std::string raw((row_bytes + 1) * height, '\0');
     uLongf raw_size = uLongf(raw.size());
-    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size, reinterpret_cast<const Bytef*>(compressed.data()),
+    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size,
+                   reinterpret_cast<const Bytef*>(compressed.data()),
                    uLong(compressed.size())) != Z_OK ||
         raw_size != raw.size() || !Unfilter(raw, int(height), row_bytes, channels)) {
         error = "damaged PNG data";
@@ -104,7 +108,8 @@ bool Decode(const std::string& bytes, Image& image, std::string& error) {
     }
     image = Image(int(width), int(height));
     for (std::uint32_t y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(raw.data()) + y * (row_bytes + 1) + 1;
+        const auto* row =
+            reinterpret_cast<const unsigned char*>(raw.data()) + y * (row_bytes + 1) + 1;
         for (std::uint32_t x = 0; x < width; ++x) {
             const unsigned char* s = row + x * channels;
             std::uint8_t* d = image.At(int(x), int(y));
@@ -128,8 +133,9 @@ bool Encode(const Image& image, std::string& bytes, std::string& error) {
     }
     std::string compressed(compressBound(uLong(raw.size())), '\0');
     uLongf size = uLongf(compressed.size());
-    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                  uLong(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size,
+                  reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK) {
         error = "can't compress the picture";
         return false;
     }
@@ -137,7 +143,8 @@ bool Encode(const Image& image, std::string& bytes, std::string& error) {
     std::string header;
     PutBe32(header, std::uint32_t(image.width));
     PutBe32(header, std::uint32_t(image.height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, filter method 0, no interlace
+    header += std::string("\x08\x06\x00\x00\x00",
+                          5);  // 8 bits, RGBA, deflate, filter method 0, no interlace
     bytes.assign(reinterpret_cast<const char*>(kSignature), 8);
     PutChunk(bytes, "IHDR", header);
     PutChunk(bytes, "IDAT", compressed);

@@ -52,7 +52,8 @@ bool ReadPngSize(const std::string& path, int& width, int& height, std::string& 
         return false;
     }
     auto be32 = [&](int at) {
-        return static_cast<int>((head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]);
+        return static_cast<int>((head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) |
+                                head[at + 3]);
     };
     width = be32(16);
     height = be32(20);

@@ -29,7 +29,7 @@ class Rasterizer {
   public:
     Rasterizer(int width, int height, int supersample);
 
-    int width() const { return width_ * ss_; }    // the drawing surface, in supersampled pixels
+    int width() const { return width_ * ss_; }  // the drawing surface, in supersampled pixels
     int height() const { return height_ * ss_; }
     // Sky from `top` to `bottom` colour down to the `horizon` row, the apron's grey below it.
     void Clear(const unsigned char top[3], const unsigned char bottom[3], int horizon);

@@ -7,9 +7,9 @@
 
 struct AircraftType {
     const char* icao;
-    float nw_z, mw_z;   // nose and main wheels ahead of the reference point, m
-    float ref_height;   // reference point above the ground, m
-    float eye_height;   // pilot's eye above the ground, m
+    float nw_z, mw_z;  // nose and main wheels ahead of the reference point, m
+    float ref_height;  // reference point above the ground, m
+    float eye_height;  // pilot's eye above the ground, m
 };
 
 // Makes `icao` the user's aircraft: its file goes into `folder` (which ends with '/').

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <iostream>
+#include <random>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 
 #include "XPLMDataAccess.h"
@@ -47,7 +47,8 @@ struct StartPlace {
 class Watcher {
   public:
     // Reads the log from its present end: lines of earlier arrivals are not this one's.
-    Watcher(std::ostream& out, bool verbose) : out_(out), verbose_(verbose), seen_lines_(sim::LogLines().size()) {}
+    Watcher(std::ostream& out, bool verbose)
+        : out_(out), verbose_(verbose), seen_lines_(sim::LogLines().size()) {}
 
     // Draws the DGS as a pilot sees it instead of printing value lines; in place (for a
     // terminal) or as a new drawing at each change.
@@ -65,10 +66,12 @@ class Watcher {
         for (; seen_lines_ < log.size(); ++seen_lines_) {
             const std::string& line = log[seen_lines_];
             if (verbose_) out_ << "  | " << line << "\n";
-            if (line.starts_with("Ulvaron: stand: ") && line.find(", dist: ") != std::string::npos) {
+            if (line.starts_with("Ulvaron: stand: ") &&
+                line.find(", dist: ") != std::string::npos) {
                 // "stand: NAME, LAT, LON, HDGT, dist: D"; names may repeat, positions do not.
                 auto rest = line.rfind(", dist: ");
-                auto hdg = line.rfind(", ", rest - 1), lon = line.rfind(", ", hdg - 1), lat = line.rfind(", ", lon - 1);
+                auto hdg = line.rfind(", ", rest - 1), lon = line.rfind(", ", hdg - 1),
+                     lat = line.rfind(", ", lon - 1);
                 served_stand_ = line.substr(16, lat - 16);
                 served_lat_ = std::atof(line.c_str() + lat + 2);
                 served_lon_ = std::atof(line.c_str() + lon + 2);
@@ -84,7 +87,8 @@ class Watcher {
         for (const sim::Instance* inst : sim::Instances()) {
             if (inst->values.size() < 5 || inst->updates == 0) continue;
             // What the display shows: the distance in the half-metre rows of its bar.
-            std::array<float, 5> shown = {inst->values[0], inst->values[1], inst->values[2], inst->values[3],
+            std::array<float, 5> shown = {inst->values[0], inst->values[1], inst->values[2],
+                                          inst->values[3],
                                           std::round(inst->values[4] * 2.0f) / 2.0f};
             if (inst->updates == last_updates_[inst] || shown == shown_) {
                 last_updates_[inst] = inst->updates;
@@ -99,8 +103,9 @@ class Watcher {
                 continue;
             }
             char text[128];
-            std::snprintf(text, sizeof text, "dgs   status %g track %g lr %g azimuth %+.1f distance %.1f",
-                          shown[0], shown[2], shown[1], shown[3], shown[4]);
+            std::snprintf(text, sizeof text,
+                          "dgs   status %g track %g lr %g azimuth %+.1f distance %.1f", shown[0],
+                          shown[2], shown[1], shown[3], shown[4]);
             Print(text);
         }
     }
@@ -123,12 +128,14 @@ class Watcher {
   private:
     static std::string StateIn(const std::string& line) {
         // A stand made active says so by its own line: the airport is then ENGAGED.
-        if (line.starts_with("Ulvaron: stand: ") && line.find(", dist: ") != std::string::npos) return "ENGAGED";
+        if (line.starts_with("Ulvaron: stand: ") && line.find(", dist: ") != std::string::npos)
+            return "ENGAGED";
         for (const char* key : {"state transition ", "setting state to ", "new state: "}) {
             auto at = line.find(key);
             if (at == std::string::npos) continue;
             std::string rest = line.substr(at + std::string(key).size());
-            if (auto arrow = rest.find(" -> "); arrow != std::string::npos) rest = rest.substr(arrow + 4);
+            if (auto arrow = rest.find(" -> "); arrow != std::string::npos)
+                rest = rest.substr(arrow + 4);
             return rest.substr(0, rest.find(','));
         }
         return {};
@@ -149,8 +156,8 @@ class Watcher {
         std::snprintf(name, sizeof name, "/frame-%03d.png", frames_++);
         std::string error;
         if (!obj8::RenderObjectPng(inst.object_path, inst.values.data(),
-                                   marshaller ? obj8::View::kMarshaller : obj8::View::kVdgsFace, 240, 240,
-                                   frames_dir_ + name, error))
+                                   marshaller ? obj8::View::kMarshaller : obj8::View::kVdgsFace,
+                                   240, 240, frames_dir_ + name, error))
             std::cerr << "ulvaron-sim: no frame drawn: " << error << "\n";
     }
 
@@ -235,13 +242,16 @@ class Scenario {
 
     // Finds the stand (the airport's first when `stand_name` is empty) and puts the aircraft
     // `from` metres before it, `offset` to the right, on the ground with the beacon on.
-    bool Prepare(const std::string& airport_id, const std::string& stand_name, const std::string& type_icao,
-                 const StartPlace& start) {
+    bool Prepare(const std::string& airport_id, const std::string& stand_name,
+                 const std::string& type_icao, const StartPlace& start) {
         const AptAirport* airport = AptAirport::LookupAirport(airport_id);
-        if (!airport) return Fail("'" + airport_id + "' is not an airport Ulvaron serves in this root");
-        auto at = std::find_if(airport->stands.begin(), airport->stands.end(),
-                               [&](const AptStand& s) { return stand_name.empty() || s.name == stand_name; });
-        if (at == airport->stands.end()) return Fail(airport_id + " has no stand '" + stand_name + "'");
+        if (!airport)
+            return Fail("'" + airport_id + "' is not an airport Ulvaron serves in this root");
+        auto at = std::find_if(
+            airport->stands.begin(), airport->stands.end(),
+            [&](const AptStand& s) { return stand_name.empty() || s.name == stand_name; });
+        if (at == airport->stands.end())
+            return Fail(airport_id + " has no stand '" + stand_name + "'");
         PrepareAt(*airport, *at, type_icao, start);
         return true;
     }
@@ -305,9 +315,11 @@ class Scenario {
     bool Select(const std::string& stand_name) {
         auto at = std::find_if(airport_->stands.begin(), airport_->stands.end(),
                                [&](const AptStand& s) { return s.name == stand_name; });
-        if (at == airport_->stands.end()) return Fail(airport_->id + " has no stand '" + stand_name + "'");
+        if (at == airport_->stands.end())
+            return Fail(airport_->id + " has no stand '" + stand_name + "'");
         std::string error;
-        if (!window::Open(error) || !window::ClickLine(int(at - airport_->stands.begin()) + 1, error))
+        if (!window::Open(error) ||
+            !window::ClickLine(int(at - airport_->stands.begin()) + 1, error))
             return Fail(error);
         Run(0.5f);
         return true;
@@ -357,8 +369,9 @@ class Scenario {
             watch_.Look();
             NoteTakeover();
             if (speedup_ > 0)
-                std::this_thread::sleep_until(wall_start_ + std::chrono::duration<double>(
-                                                                (sim::SimTime() - sim_start_) / speedup_));
+                std::this_thread::sleep_until(
+                    wall_start_ +
+                    std::chrono::duration<double>((sim::SimTime() - sim_start_) / speedup_));
         }
     }
 
@@ -393,7 +406,9 @@ class Scenario {
         for (float t = 0; t < 120.0f && side * local_hdgt_ < 0.0f; t += kFrame) {
             const bool turning = side * main_lateral_ <= kTurnInRadius;
             // The last step of the turn ends on the stand's heading.
-            const float turn = !turning ? 0.0f : side * std::min(std::abs(turn_rate) * kFrame, -side * local_hdgt_);
+            const float turn =
+                !turning ? 0.0f
+                         : side * std::min(std::abs(turn_rate) * kFrame, -side * local_hdgt_);
             Roll(speed_, turn / kFrame, kFrame);
             Run(kFrame);
         }
@@ -407,7 +422,8 @@ class Scenario {
         for (float t = 0; t < 300.0f && nose_dist_ > -5.0f; t += kFrame) {
             PilotControls c = pilot.Act(StandDisplay(), speed_, kFrame, OnLine());
             const float accel = c.stop ? -1.0f : c.speed > speed_ ? 1.0f : -1.5f;
-            speed_ = accel > 0 ? std::min(c.speed, speed_ + accel * kFrame) : std::max(c.speed, speed_ + accel * kFrame);
+            speed_ = accel > 0 ? std::min(c.speed, speed_ + accel * kFrame)
+                               : std::max(c.speed, speed_ + accel * kFrame);
             Roll(speed_, c.turn_rate, kFrame);
             Run(kFrame);
             // Past the stop window the arrival has gone wrong: remember who served it then.
@@ -431,9 +447,11 @@ class Scenario {
         bool served;
     };
     StopPlace Measure() const {
-        const auto [lateral, along] = axes_.FromLocal(sim::GetFloat("sim/flightmodel/position/local_x"),
-                                                      sim::GetFloat("sim/flightmodel/position/local_z"));
-        const float local_hdgt = RA(sim::GetFloat("sim/flightmodel2/position/true_psi") - stand_->hdgt);
+        const auto [lateral, along] =
+            axes_.FromLocal(sim::GetFloat("sim/flightmodel/position/local_x"),
+                            sim::GetFloat("sim/flightmodel/position/local_z"));
+        const float local_hdgt =
+            RA(sim::GetFloat("sim/flightmodel2/position/true_psi") - stand_->hdgt);
         const StandFrame frame{lateral, along, local_hdgt, std::sin(local_hdgt * kD2R)};
         return {frame.DistAt(type_->nw_z), frame.LateralAt(type_->mw_z), watch_.Serves(*stand_)};
     }
@@ -449,7 +467,8 @@ class Scenario {
             const float ahead = -along;
             const float turned = std::remainder(inst->position.heading - stand_->hdgt, 360.0f);
             // A stand's DGS stands on its centre line, at most 30 m ahead of the stop, facing in.
-            if (std::abs(lateral) < 0.5f && ahead > 0.0f && ahead < 31.0f && std::abs(turned) < 1.0f)
+            if (std::abs(lateral) < 0.5f && ahead > 0.0f && ahead < 31.0f &&
+                std::abs(turned) < 1.0f)
                 return inst->values;
         }
         return {};
@@ -477,7 +496,8 @@ class Scenario {
     // The aircraft against the pilot's line.
     LineView OnLine() const {
         const float h = line_.local_hdgt * kD2R;
-        const float dx = offset_ - line_.lateral, dy = line_.nose_dist - nose_dist_;  // dy: along the stand
+        const float dx = offset_ - line_.lateral,
+                    dy = line_.nose_dist - nose_dist_;  // dy: along the stand
         return {dx * std::cos(h) - dy * std::sin(h), RA(local_hdgt_ - line_.local_hdgt)};
     }
 
@@ -519,7 +539,7 @@ class Scenario {
     const AircraftType* type_ = nullptr;
     StandAxes axes_;
     float offset_ = 0, nose_dist_ = 0, local_hdgt_ = 0;  // of the nose wheel
-    float main_lateral_ = 0, main_dist_ = 0;            // of the main wheels
+    float main_lateral_ = 0, main_dist_ = 0;             // of the main wheels
     // A point of the pilot's line (nose wheel lateral and distance out) and its heading.
     struct {
         float lateral = 0, nose_dist = 0, local_hdgt = 0;
@@ -563,7 +583,8 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
         std::filesystem::create_directories(Utf8Path(o.frames), ec);
         scenario.watch().DrawFrames(o.frames);
     }
-    if (!scenario.Prepare(o.airport, o.stand, o.type, {o.starts, o.from, o.offset, o.heading_error}) ||
+    if (!scenario.Prepare(o.airport, o.stand, o.type,
+                          {o.starts, o.from, o.offset, o.heading_error}) ||
         !scenario.Start(o.manual))
         return 1;
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;
@@ -580,10 +601,12 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
     return 0;
 }
 
-int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOptions& o, std::ostream& out) {
+int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOptions& o,
+            std::ostream& out) {
     Scenario scenario(xp_root, plugin, out, o.verbose);
     if (o.in_place) scenario.watch().ShowFace(true);
-    if (!scenario.Prepare(o.airport, o.stand, "A320", {StartKind::kAligned, 120.0f}) || !scenario.Start(false, false))
+    if (!scenario.Prepare(o.airport, o.stand, "A320", {StartKind::kAligned, 120.0f}) ||
+        !scenario.Start(false, false))
         return 1;
     scenario.Pace(o.speedup);
     scenario.LandingRoll();
@@ -594,7 +617,8 @@ int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOpt
     return 0;
 }
 
-int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const WindowOptions& o, std::ostream& out) {
+int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const WindowOptions& o,
+               std::ostream& out) {
     Scenario scenario(xp_root, plugin, out, o.verbose);
     if (!scenario.Prepare(o.airport, o.stand, "A320", {}) || !scenario.Start(false)) return 1;
     std::string error;
@@ -623,9 +647,13 @@ struct SweepStart {
 };
 SweepStart StartOf(const AptAirport& airport, unsigned seed, StartKind kind) {
     std::mt19937 r(seed);
-    auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(r); };
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(r);
+    };
     SweepStart start{};
-    start.stand = &airport.stands[std::uniform_int_distribution<std::size_t>(0, airport.stands.size() - 1)(r)];
+    start.stand =
+        &airport
+             .stands[std::uniform_int_distribution<std::size_t>(0, airport.stands.size() - 1)(r)];
     start.place.kind = kind;
     switch (kind) {
         case StartKind::kRandom:
@@ -649,8 +677,9 @@ SweepStart StartOf(const AptAirport& airport, unsigned seed, StartKind kind) {
 
 std::string Describe(const SweepStart& start) {
     char text[200];
-    std::snprintf(text, sizeof text, "stand '%s' from %.1f offset %.1f heading error %.1f", start.stand->name.c_str(),
-                  start.place.from, start.place.offset, start.place.heading_error);
+    std::snprintf(text, sizeof text, "stand '%s' from %.1f offset %.1f heading error %.1f",
+                  start.stand->name.c_str(), start.place.from, start.place.offset,
+                  start.place.heading_error);
     return text;
 }
 
@@ -658,15 +687,16 @@ struct SweepResult {
     bool ok = false;
     int jetways = 0;
     Scenario::StopPlace stop{};
-    std::string served;  // when the taxi ended, or when the nose wheel left the stop window past the stop
+    std::string
+        served;  // when the taxi ended, or when the nose wheel left the stop window past the stop
     std::vector<Scenario::Takeover> takeovers;
 };
 
 // The served stand, where the aircraft stopped and the takeovers, as one line tells them.
 std::string Outcome(const SweepResult& result) {
     char text[300];
-    std::snprintf(text, sizeof text, "served '%s', stop error %.2f, lateral %.2f", result.served.c_str(),
-                  result.stop.nose_dist, result.stop.main_lateral);
+    std::snprintf(text, sizeof text, "served '%s', stop error %.2f, lateral %.2f",
+                  result.served.c_str(), result.stop.nose_dist, result.stop.main_lateral);
     std::string line = text;
     for (std::size_t i = 0; i < result.takeovers.size(); ++i) {
         std::snprintf(text, sizeof text, "%s'%s' at %.1f m", i == 0 ? ", taken over by " : ", ",
@@ -678,8 +708,9 @@ std::string Outcome(const SweepResult& result) {
 
 // One pilot arrival in a fresh world with the plugin loaded anew, so that every arrival (and
 // its replay) starts from the same state; prints what `arrive` prints when `shown`.
-SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugin_path, const AptAirport& airport,
-                            const SweepStart& start, std::ostream* shown) {
+SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugin_path,
+                            const AptAirport& airport, const SweepStart& start,
+                            std::ostream* shown) {
     sim::ResetWorld();  // keeps the root
     sim::PluginBinary plugin(plugin_path);
     std::ostringstream quiet;
@@ -695,26 +726,29 @@ SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugi
     result.jetways = sim::CommandCount("sim/ground_ops/jetway");
     result.served = scenario.served_at_stop();
     result.takeovers = scenario.takeovers();
-    result.ok = result.stop.served && scenario.watch().Saw("PARKED") && scenario.watch().Saw("DONE") &&
-                std::abs(result.stop.nose_dist) <= 0.5f && result.jetways == 1;
+    result.ok = result.stop.served && scenario.watch().Saw("PARKED") &&
+                scenario.watch().Saw("DONE") && std::abs(result.stop.nose_dist) <= 0.5f &&
+                result.jetways == 1;
     scenario.Stop();
     return result;
 }
 
 }  // namespace
 
-int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& o, std::ostream& out) {
+int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& o,
+          std::ostream& out) {
     const AptAirport* airport = AptAirport::LookupAirport(o.airport);
     if (!airport) {
-        std::cerr << "ulvaron-sim: '" << o.airport << "' is not an airport Ulvaron serves in this root\n";
+        std::cerr << "ulvaron-sim: '" << o.airport
+                  << "' is not an airport Ulvaron serves in this root\n";
         return 1;
     }
     if (o.replay) {
         const SweepStart start = StartOf(*airport, *o.replay, o.starts);
         out << Describe(start) << "\n";
         const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, &out);
-        out << (result.ok ? "parked: " : "failed: ") << Outcome(result) << ", jetway commands: " << result.jetways
-            << "\n";
+        out << (result.ok ? "parked: " : "failed: ") << Outcome(result)
+            << ", jetway commands: " << result.jetways << "\n";
         return result.ok ? 0 : 1;
     }
     std::mt19937 random(o.seed);
@@ -731,20 +765,24 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         parked += result.ok;
         flipped += !result.takeovers.empty();
         if (result.ok && result.takeovers.empty()) continue;
-        out << (result.ok ? "flipped: seed " : "failed: seed ") << seed << " " << Describe(start) << ": "
-            << Outcome(result) << "\n";
+        out << (result.ok ? "flipped: seed " : "failed: seed ") << seed << " " << Describe(start)
+            << ": " << Outcome(result) << "\n";
         listed = true;
     }
     auto stats = [](std::vector<float> v) {
         std::sort(v.begin(), v.end());
-        auto at = [&](double q) { return v.empty() ? 0.0f : v[std::min(v.size() - 1, std::size_t(q * (v.size() - 1) + 0.5))]; };
+        auto at = [&](double q) {
+            return v.empty() ? 0.0f
+                             : v[std::min(v.size() - 1, std::size_t(q * (v.size() - 1) + 0.5))];
+        };
         char text[80];
-        std::snprintf(text, sizeof text, "median %.2f p95 %.2f max %.2f", at(0.5), at(0.95), v.empty() ? 0.0f : v.back());
+        std::snprintf(text, sizeof text, "median %.2f p95 %.2f max %.2f", at(0.5), at(0.95),
+                      v.empty() ? 0.0f : v.back());
         return std::string(text);
     };
     if (listed)
-        out << "each flies again with: sweep --airport " << o.airport << " --starts " << StartKindName(o.starts)
-            << " --replay SEED\n";
+        out << "each flies again with: sweep --airport " << o.airport << " --starts "
+            << StartKindName(o.starts) << " --replay SEED\n";
     out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
     out << "parked: " << parked << "/" << o.count << ", stop error m: " << stats(stop_errors)
         << ", lateral m: " << stats(lateral_errors) << ", flips: " << flipped << "\n";

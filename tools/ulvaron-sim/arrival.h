@@ -16,7 +16,11 @@
 // lining-up: 2 m and 3 degrees); kTurnIn starts on a taxilane across the stand's line `from`
 // metres out, `offset` metres along it before the turn (positive: coming from the right),
 // and turns onto the line with a 25 m radius.
-enum class StartKind { kRandom, kAligned, kTurnIn };
+enum class StartKind {
+    kRandom,
+    kAligned,
+    kTurnIn
+};
 
 // "random", "aligned" or "turn-in"; false for anything else.
 bool ParseStartKind(const std::string& text, StartKind& kind);
@@ -26,13 +30,13 @@ struct ArrivalOptions {
     std::string airport;
     std::string stand;
     std::string type = "A320";
-    float from = 150.0f;   // metres of nose wheel before the stop position
-    float offset = 0.0f;   // metres to the right of the centre line
-    bool manual = false;   // Manual mode: activation by the plugin's command
-    std::string select;    // a stand picked in the control window before the taxi
-    bool pilot = false;    // a pilot model flies from what the DGS shows
-    bool cycle_dgs = false;  // the pilot switches the stand's DGS once it is engaged
-    std::string frames;    // a folder for a picture of the DGS at each change
+    float from = 150.0f;         // metres of nose wheel before the stop position
+    float offset = 0.0f;         // metres to the right of the centre line
+    bool manual = false;         // Manual mode: activation by the plugin's command
+    std::string select;          // a stand picked in the control window before the taxi
+    bool pilot = false;          // a pilot model flies from what the DGS shows
+    bool cycle_dgs = false;      // the pilot switches the stand's DGS once it is engaged
+    std::string frames;          // a folder for a picture of the DGS at each change
     float heading_error = 0.0f;  // degrees off the stand's heading at the start
     StartKind starts = StartKind::kRandom;
     bool verbose = false;  // also print the simulator log as it grows
@@ -60,7 +64,8 @@ struct SweepOptions {
 // 2 m aside, up to 3 degrees off) or turn-in (from a taxilane 50 to 95 m out). Prints each
 // arrival that failed or whose display was taken over by another stand, with its seed, and
 // a summary line. With `replay`, the one arrival of that seed, showing what it sees.
-int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& options, std::ostream& out);
+int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& options,
+          std::ostream& out);
 
 struct DemoOptions {
     std::string airport = "DAAG";
@@ -72,7 +77,8 @@ struct DemoOptions {
 
 // The demo: a landing roll on the stand's centre line, the taxi in and the docking, with the
 // DGS drawn as the pilot sees it.
-int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOptions& options, std::ostream& out);
+int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOptions& options,
+            std::ostream& out);
 
 int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const ArrivalOptions& options,
                std::ostream& out);

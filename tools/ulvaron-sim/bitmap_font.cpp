@@ -119,7 +119,8 @@ bool CellPixel(unsigned char c, int col, int row) {
     // that hangs two rows below it at cell row 3.
     int glyph_row = row - (g.descends ? 3 : 1);
     int glyph_col = col - 1;
-    if (glyph_row < 0 || glyph_row >= kGlyphRows || glyph_col < 0 || glyph_col >= kGlyphWidth) return false;
+    if (glyph_row < 0 || glyph_row >= kGlyphRows || glyph_col < 0 || glyph_col >= kGlyphWidth)
+        return false;
     return (g.rows[glyph_row] >> (kGlyphWidth - 1 - glyph_col)) & 1;
 }
 

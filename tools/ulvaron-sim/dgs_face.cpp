@@ -40,7 +40,8 @@ std::vector<std::string> VdgsFace(const std::vector<float>& v) {
         mark[4] = '|';
         mark[std::clamp<long>(std::lround(4 + azimuth), 0, 8)] = '^';
     }
-    face.push_back("|" + std::string(lr == 2 ? "<<< " : "    ") + mark + (lr == 1 ? " >>>" : "    ") + "|");
+    face.push_back("|" + std::string(lr == 2 ? "<<< " : "    ") + mark +
+                   (lr == 1 ? " >>>" : "    ") + "|");
     // The closing-rate bar: one block a half metre of the last 12 m.
     if (track >= 2) {
         int rows = std::clamp(int(std::ceil(distance / 0.5f)), 0, 24);

@@ -13,28 +13,33 @@
 
 int ListAirports(const std::string& xp_root, const std::string& shown_root, std::ostream& out) {
     SceneryPacks packs(xp_root);
-    // The reader turns every '\\' of the packs' paths into '/', so compare with the root turned too.
+    // The reader turns every '\\' of the packs' paths into '/', so compare with the root turned
+    // too.
     std::string slashed_root = xp_root;
     std::replace(slashed_root.begin(), slashed_root.end(), '\\', '/');
     for (const std::string& pack : packs.sc_paths) {
         std::string markers;
-        for (const char* m : {"no_ulvaron", "no_ulvaron.txt", "sam.xml", "use_ulvaron", "use_ulvaron.txt"})
+        for (const char* m :
+             {"no_ulvaron", "no_ulvaron.txt", "sam.xml", "use_ulvaron", "use_ulvaron.txt"})
             if (PathExists(pack + m)) markers += std::string(markers.empty() ? "" : ", ") + m;
         bool apt = PathExists(pack + "Earth nav data/apt.dat");
-        std::string shown = pack.starts_with(slashed_root) ? shown_root + pack.substr(slashed_root.size()) : pack;
-        out << (apt ? "pack    " : "no data ") << shown << (markers.empty() ? "" : "  [" + markers + "]") << "\n";
+        std::string shown =
+            pack.starts_with(slashed_root) ? shown_root + pack.substr(slashed_root.size()) : pack;
+        out << (apt ? "pack    " : "no data ") << shown
+            << (markers.empty() ? "" : "  [" + markers + "]") << "\n";
     }
     bool ok = AptAirport::CollectAirports(xp_root);
     for (const std::string& line : sim::LogLines())
-        if (line.find("CollectAirports:") != std::string::npos || line.find("Can't") != std::string::npos)
+        if (line.find("CollectAirports:") != std::string::npos ||
+            line.find("Can't") != std::string::npos)
             out << line.substr(line.find(": ") + 2) << "\n";
     sim::ClearLog();
     if (!ok) std::cerr << "ulvaron-sim: no global airports file in " << xp_root << "\n";
     return ok ? 0 : 1;
 }
 
-int ListStands(const std::string& xp_root, const std::string& plugin_dir, const std::string& id, bool tsv,
-               std::ostream& out) {
+int ListStands(const std::string& xp_root, const std::string& plugin_dir, const std::string& id,
+               bool tsv, std::ostream& out) {
     if (!AptAirport::CollectAirports(xp_root)) {
         std::cerr << "ulvaron-sim: no global airports file in " << xp_root << "\n";
         return 1;
@@ -67,14 +72,18 @@ int ListStands(const std::string& xp_root, const std::string& plugin_dir, const 
         char dist[16];
         std::snprintf(dist, sizeof dist, tsv ? "%.1f" : "%5.1f m", s.dgs_dist());
         if (tsv) {
-            out << i << '\t' << s.name() << '\t' << type << '\t' << dist << '\t' << s.record().has_jw << '\t'
-                << s.is_wet() << '\t' << source << '\n';
+            out << i << '\t' << s.name() << '\t' << type << '\t' << dist << '\t'
+                << s.record().has_jw << '\t' << s.is_wet() << '\t' << source << '\n';
             continue;
         }
         std::string name = s.name();
         if (name.size() < 24) name.resize(24, ' ');
-        out << (i < 10 ? "   " : i < 100 ? "  " : " ") << i << "  " << name << ' ' << type << ' ' << dist << "  "
-            << (s.record().has_jw ? "jetway " : "-      ") << (s.is_wet() ? "water " : "-     ") << source << '\n';
+        out << (i < 10    ? "   "
+                : i < 100 ? "  "
+                          : " ")
+            << i << "  " << name << ' ' << type << ' ' << dist << "  "
+            << (s.record().has_jw ? "jetway " : "-      ") << (s.is_wet() ? "water " : "-     ")
+            << source << '\n';
     }
     airport.reset();
     XPLMDestroyProbe(probe_ref);

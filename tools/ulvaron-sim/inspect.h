@@ -12,5 +12,5 @@ int ListAirports(const std::string& xp_root, const std::string& shown_root, std:
 // Every stand of airport `id`: index, name, DGS type and distance, jetway, water, and where
 // the type and distance came from (the shipped files from `plugin_dir`). `tsv`: tab-separated
 // with a header line.
-int ListStands(const std::string& xp_root, const std::string& plugin_dir, const std::string& id, bool tsv,
-               std::ostream& out);
+int ListStands(const std::string& xp_root, const std::string& plugin_dir, const std::string& id,
+               bool tsv, std::ostream& out);

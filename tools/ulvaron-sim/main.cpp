@@ -24,49 +24,74 @@
 namespace {
 
 const std::map<std::string, std::string> kHelp = {
-    {"demo", "ulvaron-sim demo [--realtime] [--log]\n"
-             "  Flies one arrival at a real airport of the bundled demo simulator: landing roll, activation,\n"
-             "  taxi, docking guidance, stop, parking brake, beacon off, jetway. Shows the DGS as the pilot\n"
-             "  sees it. Faster than real time unless --realtime."},
-    {"start", "ulvaron-sim --xp-root DIR [--plugin FOLDER] start [--log]\n"
-              "  Starts and enables the plugin in the root and prints the simulator log. The plugin folder\n"
-              "  (--plugin; the build's by default) keeps its own name there, as a renamed install would."},
-    {"airports", "ulvaron-sim --xp-root DIR airports\n"
-                 "  The scenery packs read, with their markers, and the airports and stands found."},
-    {"stands", "ulvaron-sim --xp-root DIR [--plugin FOLDER] stands ID [--tsv]\n"
-               "  The stands of airport ID as the plugin builds them: index, name, DGS type and distance,\n"
-               "  jetway, water, and where type and distance came from (user, shipped, default)."},
-    {"arrive", "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
-               "            [--from METRES] [--offset METRES] [--heading-error DEGREES] [--starts random|aligned|turn-in]\n"
-               "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] [--frames DIR] [--log]\n"
-               "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; prints each state and\n"
-               "  each change of what the DGS shows. --starts turn-in starts on a taxilane across the stand's line\n"
-               "  METRES out, OFFSET metres along it before the turn (negative: coming from the left), and turns\n"
-               "  onto the line with a 25 m radius. --select picks the stand in the control window first;\n"
-               "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows (until it guides,\n"
-               "  the pilot keeps to the stand's line for aligned and turn-in starts, else to its start track);\n"
-               "  --frames draws the DGS object into DIR at each change of what it shows; --cycle-dgs switches\n"
-               "  the stand between VDGS and marshaller once it is engaged. Then shows the airport's user stand file."},
-    {"sweep", "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
-              "            [--starts random|aligned|turn-in] [--replay SEED]\n"
-              "  N pilot arrivals (--pilot) at random stands from starts of one kind: random (60 to 150 m out,\n"
-              "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
-              "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out). Prints each arrival that failed or\n"
-              "  whose display another stand took over (a flip), with its seed, and a summary.\n"
-              "  --replay flies the one arrival of SEED again and shows it as arrive does."},
-    {"soak", "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
-             "  In one process, arrivals at random stands of random airports, with take-offs, airport changes,\n"
-             "  aircraft reloads, window clicks, mode switches and disable/enable cycles; checks the live\n"
-             "  instances after each cycle and the heap over the last half. Build with the asan preset for leaks."},
-    {"window", "ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID [--stand NAME] [--select NAME]\n"
-               "            --png FILE\n"
-               "  Draws the plugin's control window, with the stand NAME picked, into a PNG picture."},
+    {"demo",
+     "ulvaron-sim demo [--realtime] [--log]\n"
+     "  Flies one arrival at a real airport of the bundled demo simulator: "
+     "landing roll, activation,\n"
+     "  taxi, docking guidance, stop, parking brake, beacon off, jetway. "
+     "Shows the DGS as the pilot\n"
+     "  sees it. Faster than real time unless --realtime."},
+    {"start",
+     "ulvaron-sim --xp-root DIR [--plugin FOLDER] start [--log]\n"
+     "  Starts and enables the plugin in the root and prints the simulator log. The plugin folder\n"
+     "  (--plugin; the build's by default) keeps its own name there, as a renamed install would."},
+    {"airports",
+     "ulvaron-sim --xp-root DIR airports\n"
+     "  The scenery packs read, with their markers, and the airports and stands found."},
+    {"stands",
+     "ulvaron-sim --xp-root DIR [--plugin FOLDER] stands ID [--tsv]\n"
+     "  The stands of airport ID as the plugin builds them: index, name, DGS type and distance,\n"
+     "  jetway, water, and where type and distance came from (user, shipped, default)."},
+    {"arrive",
+     "ulvaron-sim --xp-root DIR [--plugin FOLDER] arrive --airport ID --stand NAME\n"
+     "            [--from METRES] [--offset METRES] [--heading-error DEGREES] "
+     "[--starts random|aligned|turn-in]\n"
+     "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] "
+     "[--frames DIR] [--log]\n"
+     "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; "
+     "prints each state and\n"
+     "  each change of what the DGS shows. "
+     "--starts turn-in starts on a taxilane across the stand's line\n"
+     "  METRES out, OFFSET metres along it before the turn "
+     "(negative: coming from the left), and turns\n"
+     "  onto the line with a 25 m radius. --select picks the stand in the control window first;\n"
+     "  --pilot lets a pilot model steer and brake from what the stand's own DGS shows "
+     "(until it guides,\n"
+     "  the pilot keeps to the stand's line for aligned and turn-in starts, "
+     "else to its start track);\n"
+     "  --frames draws the DGS object into DIR at each change of what it shows; "
+     "--cycle-dgs switches\n"
+     "  the stand between VDGS and marshaller once it is engaged. "
+     "Then shows the airport's user stand file."},
+    {"sweep",
+     "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
+     "            [--starts random|aligned|turn-in] [--replay SEED]\n"
+     "  N pilot arrivals (--pilot) at random stands from starts of one kind: "
+     "random (60 to 150 m out,\n"
+     "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
+     "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out). "
+     "Prints each arrival that failed or\n"
+     "  whose display another stand took over (a flip), with its seed, and a summary.\n"
+     "  --replay flies the one arrival of SEED again and shows it as arrive does."},
+    {"soak",
+     "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
+     "  In one process, arrivals at random stands of random airports, "
+     "with take-offs, airport changes,\n"
+     "  aircraft reloads, window clicks, mode switches and disable/enable cycles; checks the live\n"
+     "  instances after each cycle and the heap over the last half. "
+     "Build with the asan preset for leaks."},
+    {"window",
+     "ulvaron-sim --xp-root DIR [--plugin FOLDER] window --airport ID "
+     "[--stand NAME] [--select NAME]\n"
+     "            --png FILE\n"
+     "  Draws the plugin's control window, with the stand NAME picked, into a PNG picture."},
 };
 
 int Usage(const std::string& why) {
     if (!why.empty()) std::cerr << "ulvaron-sim: " << why << "\n";
     std::cerr << "usage:\n";
-    for (const char* c : {"demo", "start", "airports", "stands", "arrive", "sweep", "soak", "window"})
+    for (const char* c :
+         {"demo", "start", "airports", "stands", "arrive", "sweep", "soak", "window"})
         std::cerr << "  " << kHelp.at(c).substr(0, kHelp.at(c).find('\n')) << "\n";
     std::cerr << "ulvaron-sim COMMAND --help tells more.\n";
     return 2;
@@ -80,7 +105,9 @@ bool ToFloat(const std::string& text, float& out) {
 
 // A seed: decimal digits only, within 32 bits.
 bool ToSeed(const std::string& text, unsigned& out) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 10) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 10)
+        return false;
     const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
     out = unsigned(value);
     return value <= 0xffffffffull;
@@ -103,33 +130,60 @@ int Main(const std::vector<std::string>& args) {
         };
         std::string number;
         bool ok = true;
-        if (a == "--xp-root") ok = value(xp_root);
-        else if (a == "--plugin") ok = value(plugin_dir);
-        else if (a == "--airport") ok = value(arrival.airport);
-        else if (a == "--stand") ok = value(arrival.stand);
-        else if (a == "--type") ok = value(arrival.type);
-        else if (a == "--select") ok = value(arrival.select);
-        else if (a == "--png") ok = value(png);
-        else if (a == "--from") ok = value(number) && ToFloat(number, arrival.from) && arrival.from > 0;
-        else if (a == "--offset") ok = value(number) && ToFloat(number, arrival.offset);
-        else if (a == "--heading-error") ok = value(number) && ToFloat(number, arrival.heading_error);
-        else if (a == "--starts") ok = value(number) && ParseStartKind(number, arrival.starts);
-        else if (a == "--count") ok = value(number) && (sweep.count = std::atoi(number.c_str())) > 0;
-        else if (a == "--seed") ok = value(number) && ToSeed(number, sweep.seed);
-        else if (a == "--replay") ok = value(number) && ToSeed(number, sweep.replay.emplace());
-        else if (a == "--arrivals") ok = value(number) && (soak.arrivals = std::atoi(number.c_str())) > 0;
-        else if (a == "--hours") ok = value(number) && ToFloat(number, soak.hours) && soak.hours > 0;
-        else if (a == "--pilot") arrival.pilot = true;
-        else if (a == "--cycle-dgs") arrival.cycle_dgs = true;
-        else if (a == "--frames") ok = value(arrival.frames);
-        else if (a == "--manual") arrival.manual = true;
-        else if (a == "--log" || a == "--verbose") log = true;
-        else if (a == "--tsv") tsv = true;
-        else if (a == "--realtime") realtime = true;
-        else if (a == "-h" || a == "--help") help = true;
-        else if (command.empty() && kHelp.contains(a)) command = a;
-        else if (command == "stands" && stands_id.empty() && !a.starts_with("-")) stands_id = a;
-        else return Usage("unknown argument '" + a + "'");
+        if (a == "--xp-root")
+            ok = value(xp_root);
+        else if (a == "--plugin")
+            ok = value(plugin_dir);
+        else if (a == "--airport")
+            ok = value(arrival.airport);
+        else if (a == "--stand")
+            ok = value(arrival.stand);
+        else if (a == "--type")
+            ok = value(arrival.type);
+        else if (a == "--select")
+            ok = value(arrival.select);
+        else if (a == "--png")
+            ok = value(png);
+        else if (a == "--from")
+            ok = value(number) && ToFloat(number, arrival.from) && arrival.from > 0;
+        else if (a == "--offset")
+            ok = value(number) && ToFloat(number, arrival.offset);
+        else if (a == "--heading-error")
+            ok = value(number) && ToFloat(number, arrival.heading_error);
+        else if (a == "--starts")
+            ok = value(number) && ParseStartKind(number, arrival.starts);
+        else if (a == "--count")
+            ok = value(number) && (sweep.count = std::atoi(number.c_str())) > 0;
+        else if (a == "--seed")
+            ok = value(number) && ToSeed(number, sweep.seed);
+        else if (a == "--replay")
+            ok = value(number) && ToSeed(number, sweep.replay.emplace());
+        else if (a == "--arrivals")
+            ok = value(number) && (soak.arrivals = std::atoi(number.c_str())) > 0;
+        else if (a == "--hours")
+            ok = value(number) && ToFloat(number, soak.hours) && soak.hours > 0;
+        else if (a == "--pilot")
+            arrival.pilot = true;
+        else if (a == "--cycle-dgs")
+            arrival.cycle_dgs = true;
+        else if (a == "--frames")
+            ok = value(arrival.frames);
+        else if (a == "--manual")
+            arrival.manual = true;
+        else if (a == "--log" || a == "--verbose")
+            log = true;
+        else if (a == "--tsv")
+            tsv = true;
+        else if (a == "--realtime")
+            realtime = true;
+        else if (a == "-h" || a == "--help")
+            help = true;
+        else if (command.empty() && kHelp.contains(a))
+            command = a;
+        else if (command == "stands" && stands_id.empty() && !a.starts_with("-"))
+            stands_id = a;
+        else
+            return Usage("unknown argument '" + a + "'");
         if (!ok) return Usage("'" + a + "' needs a valid value");
     }
     if (help) {
@@ -158,9 +212,11 @@ int Main(const std::vector<std::string>& args) {
         std::cerr << "ulvaron-sim: no folder '" << xp_root << "'\n";
         return 1;
     }
-    if (!std::filesystem::exists(given / "Global Scenery" / "Global Airports" / "Earth nav data" / "apt.dat", ec)) {
+    if (!std::filesystem::exists(
+            given / "Global Scenery" / "Global Airports" / "Earth nav data" / "apt.dat", ec)) {
         std::cerr << "ulvaron-sim: '" << xp_root
-                  << "' is no X-Plane folder: it has no Global Scenery/Global Airports/Earth nav data/apt.dat\n";
+                  << "' is no X-Plane folder: it has no "
+                     "Global Scenery/Global Airports/Earth nav data/apt.dat\n";
         return 1;
     }
     if (!std::filesystem::exists(given / "Custom Scenery" / "scenery_packs.ini", ec))
@@ -178,7 +234,8 @@ int Main(const std::vector<std::string>& args) {
         std::string shown = xp_root.ends_with('/') ? xp_root : xp_root + "/";
         return ListAirports(root.path(), shown, std::cout);
     }
-    if (command == "stands") return ListStands(root.path(), root.plugin_dir(), stands_id, tsv, std::cout);
+    if (command == "stands")
+        return ListStands(root.path(), root.plugin_dir(), stands_id, tsv, std::cout);
 
     if (command == "sweep") {
         AptAirport::CollectAirports(root.path());
@@ -222,7 +279,8 @@ int Main(const std::vector<std::string>& args) {
         return FlyDemo(root.path(), plugin, demo, std::cout);
     }
     if (command == "window")
-        return DrawWindow(root.path(), plugin, {arrival.airport, arrival.stand, arrival.select, png, log}, std::cout);
+        return DrawWindow(root.path(), plugin,
+                          {arrival.airport, arrival.stand, arrival.select, png, log}, std::cout);
     return FlyArrival(root.path(), plugin, arrival, std::cout);
 }
 

@@ -47,12 +47,14 @@ OverlayRoot::OverlayRoot(const std::string& xp_root, const std::string& plugin_d
     fs::path plugin = fs::absolute(Utf8Path(plugin_dir), ec).lexically_normal();
     if (!plugin.has_filename()) plugin = plugin.parent_path();  // given with a trailing '/'
     if (!fs::exists(plugin / kPlatformDir / "Ulvaron.xpl", ec)) {
-        error_ = std::string("no ") + kPlatformDir + "/Ulvaron.xpl in the plugin folder '" + plugin_dir + "'";
+        error_ = std::string("no ") + kPlatformDir + "/Ulvaron.xpl in the plugin folder '" +
+                 plugin_dir + "'";
         return;
     }
 
     // The scratch root keeps the name of the user's root, as the plugin would see it there.
-    const fs::path scratch = fs::temp_directory_path(ec) / ("ulvaron-sim-" + std::to_string(std::random_device{}()));
+    const fs::path scratch =
+        fs::temp_directory_path(ec) / ("ulvaron-sim-" + std::to_string(std::random_device{}()));
     const fs::path root = scratch / given.filename();
     fs::create_directories(root / "Resources" / "plugins", ec);
     fs::create_directories(root / "Output", ec);
@@ -65,7 +67,8 @@ OverlayRoot::OverlayRoot(const std::string& xp_root, const std::string& plugin_d
         if (fs::exists(given / scenery, ec)) Mirror(given / scenery, root / scenery, ec);
     Mirror(plugin, root / "Resources" / "plugins" / plugin.filename(), ec);
     if (fs::exists(given / "Output" / "Ulvaron", ec))
-        fs::copy(given / "Output" / "Ulvaron", root / "Output" / "Ulvaron", fs::copy_options::recursive, ec);
+        fs::copy(given / "Output" / "Ulvaron", root / "Output" / "Ulvaron",
+                 fs::copy_options::recursive, ec);
     if (ec) {
         error_ = "can't lay out the scratch folder '" + Utf8(root) + "': " + ec.message();
         return;
@@ -75,9 +78,11 @@ OverlayRoot::OverlayRoot(const std::string& xp_root, const std::string& plugin_d
 }
 
 OverlayRoot::~OverlayRoot() {
-    if (!path_.empty() && sim::SystemRoot() == path_) sim::SetSystemRoot("");  // its Log.txt is in here
+    if (!path_.empty() && sim::SystemRoot() == path_)
+        sim::SetSystemRoot("");  // its Log.txt is in here
     std::error_code ec;
-    if (!scratch_.empty()) fs::remove_all(Utf8Path(scratch_), ec);  // removes the links, not what they point to
+    if (!scratch_.empty())
+        fs::remove_all(Utf8Path(scratch_), ec);  // removes the links, not what they point to
 }
 
 std::string OverlayRoot::plugin_binary() const {

@@ -47,9 +47,11 @@ float Pilot::SteerByCue(int lr, float seconds) {
     return (lr == 1 ? step : -step) / seconds;
 }
 
-PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float seconds, const LineView& line) {
+PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float seconds,
+                         const LineView& line) {
     PilotControls c;
-    if (reckoned_distance_ >= 0) reckoned_distance_ = std::max(0.0f, reckoned_distance_ - speed * seconds);
+    if (reckoned_distance_ >= 0)
+        reckoned_distance_ = std::max(0.0f, reckoned_distance_ - speed * seconds);
     const int status = dgs.size() == 10 ? int(dgs[0]) : 0;
     // STOP, OK (parked), TOO FAR: stop.
     if (status >= 2) {

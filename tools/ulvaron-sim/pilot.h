@@ -23,7 +23,8 @@ class Pilot {
     // `dgs`: the ten values of the stand's DGS (status, lr, track, azimuth, distance, ...),
     // empty while it shows nothing; `speed`: the aircraft's own speed in m/s; `seconds`:
     // the time since the previous call; `line`: where the start line lies.
-    PilotControls Act(const std::vector<float>& dgs, float speed, float seconds, const LineView& line);
+    PilotControls Act(const std::vector<float>& dgs, float speed, float seconds,
+                      const LineView& line);
 
   private:
     // Steers as the cue says, a few degrees at a time, more while the same cue stays: the
@@ -35,8 +36,8 @@ class Pilot {
     // The distance still to go as the pilot reckons it from the last distance shown and
     // the own speed since; negative while the display has not counted down.
     float reckoned_distance_ = -1;
-    int cue_ = 0;               // the steering cue being followed: 0 none, 1 right, 2 left
-    int cue_repeats_ = 0;       // times the same cue was taken afresh
-    float cue_seconds_ = 0;     // since the cue appeared or was last taken afresh
-    float cue_turned_ = 0;      // degrees turned for it since
+    int cue_ = 0;            // the steering cue being followed: 0 none, 1 right, 2 left
+    int cue_repeats_ = 0;    // times the same cue was taken afresh
+    float cue_seconds_ = 0;  // since the cue appeared or was last taken afresh
+    float cue_turned_ = 0;   // degrees turned for it since
 };

@@ -84,7 +84,8 @@ class Soaker {
             if (!a->ignore && a->has_tower && !a->stands.empty()) airports_.push_back(a);
         if (airports_.empty()) return Fail("no airport with stands in this root");
         // The navigation data: one point per airport, at its first stand.
-        for (const AptAirport* a : airports_) sim::AddNavAirport(a->id, a->stands[0].lat, a->stands[0].lon);
+        for (const AptAirport* a : airports_)
+            sim::AddNavAirport(a->id, a->stands[0].lat, a->stands[0].lon);
         nose_wheel_ = LoadUserAircraft(xp_root_, "A320").nw_z;
         if (!plugin_.Start()) return Fail("the plugin refused to start");
         enabled_ = plugin_.Enable() == 1;
@@ -99,7 +100,9 @@ class Soaker {
         Arrival();
         if (!Check()) return false;
         switch (std::uniform_int_distribution<int>(0, 9)(random_)) {
-            case 0: case 1: case 2:  // off to another airport
+            case 0:
+            case 1:
+            case 2:  // off to another airport
                 TakeOff();
                 ChangeAirport();
                 break;
@@ -118,9 +121,7 @@ class Soaker {
                 manual_ = !manual_;
                 break;
             }
-            default:
-                TakeOff();
-                break;
+            default: TakeOff(); break;
         }
         sim::ClearLog();
         return Check();
@@ -143,7 +144,8 @@ class Soaker {
     }
 
     void ChangeAirport() {
-        airport_ = airports_[std::uniform_int_distribution<std::size_t>(0, airports_.size() - 1)(random_)];
+        airport_ =
+            airports_[std::uniform_int_distribution<std::size_t>(0, airports_.size() - 1)(random_)];
         const AptStand& first = airport_->stands[0];
         sim::SetReferencePoint(first.lat, first.lon);
         sim::SetFloat("sim/flightmodel/position/latitude", float(first.lat));
@@ -160,7 +162,8 @@ class Soaker {
         ++arrivals_;
         if (on_ground_) TakeOff();  // each arrival starts with a landing
         on_ground_ = true;
-        stand_ = &airport_->stands[std::uniform_int_distribution<std::size_t>(0, airport_->stands.size() - 1)(random_)];
+        stand_ = &airport_->stands[std::uniform_int_distribution<std::size_t>(
+            0, airport_->stands.size() - 1)(random_)];
         axes_ = StandAxes(*stand_);
         sim::SetFloat("sim/flightmodel/controls/parkbrake", 0.0f);
         sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
@@ -226,14 +229,18 @@ class Soaker {
         // The log since the last cycle, in order: whether an airport is in service now.
         for (const std::string& line : sim::LogLines()) {
             if (line.starts_with("Ulvaron: airport loaded: '")) in_service_ = true;
-            if (line.starts_with("Ulvaron: Airport '") && line.ends_with("' destructed")) in_service_ = false;
+            if (line.starts_with("Ulvaron: Airport '") && line.ends_with("' destructed"))
+                in_service_ = false;
         }
         char what[160];
-        std::snprintf(what, sizeof what, "%d marshallers and %d VDGS posts at arrival %d (%s, %s)", marshallers,
-                      posts, arrivals_, airport_ ? airport_->id.c_str() : "-", in_service_ ? "in service" : "none");
+        std::snprintf(what, sizeof what, "%d marshallers and %d VDGS posts at arrival %d (%s, %s)",
+                      marshallers, posts, arrivals_, airport_ ? airport_->id.c_str() : "-",
+                      in_service_ ? "in service" : "none");
         if (marshallers > 1) return Fail(std::string("a second marshaller: ") + what);
-        if (!in_service_ && (marshallers || posts)) return Fail(std::string("orphaned instances: ") + what);
-        if (posts > int(airport_ ? airport_->stands.size() : 0)) return Fail(std::string("too many posts: ") + what);
+        if (!in_service_ && (marshallers || posts))
+            return Fail(std::string("orphaned instances: ") + what);
+        if (posts > int(airport_ ? airport_->stands.size() : 0))
+            return Fail(std::string("too many posts: ") + what);
         return true;
     }
 
@@ -257,12 +264,16 @@ class Soaker {
 
 }  // namespace
 
-int Soak(const std::string& xp_root, const std::string& plugin_path, const SoakOptions& o, std::ostream& out) {
+int Soak(const std::string& xp_root, const std::string& plugin_path, const SoakOptions& o,
+         std::ostream& out) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    auto elapsed_h = [&] { return std::chrono::duration<double, std::ratio<3600>>(Clock::now() - start).count(); };
+    auto elapsed_h = [&] {
+        return std::chrono::duration<double, std::ratio<3600>>(Clock::now() - start).count();
+    };
     auto done = [&](int arrivals) {
-        return (o.arrivals > 0 && arrivals >= o.arrivals) || (o.hours > 0 && elapsed_h() >= o.hours);
+        return (o.arrivals > 0 && arrivals >= o.arrivals) ||
+               (o.hours > 0 && elapsed_h() >= o.hours);
     };
     Soaker soaker(xp_root, plugin_path, o.seed);
     if (!soaker.Begin()) {
@@ -281,12 +292,13 @@ int Soak(const std::string& xp_root, const std::string& plugin_path, const SoakO
             soaker.End();
             return 1;
         }
-        const double progress = o.arrivals > 0 ? double(soaker.arrivals()) / o.arrivals : elapsed_h() / o.hours;
+        const double progress =
+            o.arrivals > 0 ? double(soaker.arrivals()) / o.arrivals : elapsed_h() / o.hours;
         if (progress * 10 >= next_tenth) {
             heap.push_back(HeapInUse());
-            out << "soak: " << next_tenth * 10 << "%, " << soaker.arrivals() << " arrivals (" << soaker.parked()
-                << " docked), " << elapsed_h() * 3600 << " s, heap " << heap.back() / 1024 << " kB, resident "
-                << ResidentKb() << " kB\n";
+            out << "soak: " << next_tenth * 10 << "%, " << soaker.arrivals() << " arrivals ("
+                << soaker.parked() << " docked), " << elapsed_h() * 3600 << " s, heap "
+                << heap.back() / 1024 << " kB, resident " << ResidentKb() << " kB\n";
             out.flush();
             ++next_tenth;
         }
@@ -294,9 +306,10 @@ int Soak(const std::string& xp_root, const std::string& plugin_path, const SoakO
     soaker.End();
     sim::ClearLog();
     const std::size_t heap_end = HeapInUse();
-    out << "soak: " << soaker.arrivals() << " arrivals, " << soaker.parked() << " docked to the end, "
-        << elapsed_h() * 3600 << " s; heap at start " << heap_start / 1024 << " kB, middle "
-        << (heap.size() >= 5 ? heap[4] / 1024 : 0) << " kB, end " << heap_end / 1024 << " kB\n";
+    out << "soak: " << soaker.arrivals() << " arrivals, " << soaker.parked()
+        << " docked to the end, " << elapsed_h() * 3600 << " s; heap at start " << heap_start / 1024
+        << " kB, middle " << (heap.size() >= 5 ? heap[4] / 1024 : 0) << " kB, end "
+        << heap_end / 1024 << " kB\n";
     // Flat over the last half: the heap at the end of the run (plugin still loaded) within
     // 64 kB of the largest seen at the middle.
     if (heap.size() >= 10) {

@@ -20,7 +20,9 @@ XPWidgetID ListBox() {
     return nullptr;
 }
 
-int Property(XPWidgetID w, int property) { return static_cast<int>(XPGetWidgetProperty(w, property, nullptr)); }
+int Property(XPWidgetID w, int property) {
+    return static_cast<int>(XPGetWidgetProperty(w, property, nullptr));
+}
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include "png_io.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +33,8 @@ Rect BoundsOf(const sim::DrawCall& c) {
 class Canvas {
   public:
     Canvas(int left, int top, int width, int height)
-        : area_{left, static_cast<long long>(top) - height, static_cast<long long>(left) + width, top},
+        : area_{left, static_cast<long long>(top) - height, static_cast<long long>(left) + width,
+                top},
           clip_(area_),
           width_(width),
           pixels_(static_cast<size_t>(width) * height * 4) {
@@ -64,8 +64,10 @@ class Canvas {
     }
     // The pixels whose centres lie within `radius` of (cx, cy).
     void Disc(double cx, double cy, double radius, Rgb c) {
-        Rect box{static_cast<long long>(std::floor(cx - radius)), static_cast<long long>(std::floor(cy - radius)),
-                 static_cast<long long>(std::ceil(cx + radius)), static_cast<long long>(std::ceil(cy + radius))};
+        Rect box{static_cast<long long>(std::floor(cx - radius)),
+                 static_cast<long long>(std::floor(cy - radius)),
+                 static_cast<long long>(std::ceil(cx + radius)),
+                 static_cast<long long>(std::ceil(cy + radius))};
         Rect visible = box.Intersect(clip_);
         for (long long y = visible.b; y < visible.t; ++y)
             for (long long x = visible.l; x < visible.r; ++x) {
@@ -102,7 +104,9 @@ class Canvas {
 };
 
 Rgb Brighter(Rgb c, int amount) {
-    auto up = [amount](unsigned char v) { return static_cast<unsigned char>(std::min(255, v + amount)); };
+    auto up = [amount](unsigned char v) {
+        return static_cast<unsigned char>(std::min(255, v + amount));
+    };
     return {up(c.r), up(c.g), up(c.b)};
 }
 
@@ -120,7 +124,12 @@ void RaisedBox(Canvas& cv, const Rect& r, Rgb face, Rgb light, Rgb shadow) {
 }
 
 // An arrow of 4 rows (1, 3, 5, 7 pixels) pointing up, down, left or right, centred in `r`.
-enum class Dir { kUp, kDown, kLeft, kRight };
+enum class Dir {
+    kUp,
+    kDown,
+    kLeft,
+    kRight
+};
 void Arrow(Canvas& cv, const Rect& r, Dir dir, Rgb c) {
     long long cx = r.l + (r.width() - 1) / 2, cy = r.b + (r.height() - 1) / 2;
     for (int i = 0; i < 4; ++i) {
@@ -181,7 +190,8 @@ void DrawTrack(Canvas& cv, const sim::DrawCall& c, const Rect& r) {
     // Buttons at both ends for a scroll bar, each at most half of the bar.
     long long button = c.style == 0 ? std::min<long long>(kArrowButtonSize, length / 2) : 0;
     if (button > 0) {
-        Rect high = vertical ? Rect{r.l, r.t - button, r.r, r.t} : Rect{r.r - button, r.b, r.r, r.t};
+        Rect high =
+            vertical ? Rect{r.l, r.t - button, r.r, r.t} : Rect{r.r - button, r.b, r.r, r.t};
         Rect low = vertical ? Rect{r.l, r.b, r.r, r.b + button} : Rect{r.l, r.b, r.l + button, r.t};
         for (const Rect& b : {high, low}) {
             cv.Fill(b, kTrackEdge);
@@ -195,7 +205,8 @@ void DrawTrack(Canvas& cv, const sim::DrawCall& c, const Rect& r) {
     if (free <= 0) return;
     long long thumb = std::min<long long>(kThumbLength, free);
     long long start = button + std::llround(ThumbFraction(c) * static_cast<double>(free - thumb));
-    Rect t = vertical ? Rect{r.l, r.b + start, r.r, r.b + start + thumb} : Rect{r.l + start, r.b, r.l + start + thumb, r.t};
+    Rect t = vertical ? Rect{r.l, r.b + start, r.r, r.b + start + thumb}
+                      : Rect{r.l + start, r.b, r.l + start + thumb, r.t};
     Rgb face = c.lit ? kThumbLit : kThumb;
     cv.Fill(t, kTrackEdge);
     RaisedBox(cv, t.Inset(1), face, Brighter(face, 40), kTrough);
@@ -248,7 +259,8 @@ void DrawString(Canvas& cv, const sim::DrawCall& c) {
         auto byte = static_cast<unsigned char>(c.text[i]);
         for (int row = 0; row < bitmap_font::kCellHeight; ++row)
             for (int col = 0; col < bitmap_font::kAdvance; ++col)
-                if (bitmap_font::CellPixel(byte, col, row)) cv.Pixel(cell_left + col, top_row - row, colour);
+                if (bitmap_font::CellPixel(byte, col, row))
+                    cv.Pixel(cell_left + col, top_row - row, colour);
     }
 }
 
@@ -259,8 +271,8 @@ bool ValidArea(int left, int top, int right, int bottom) {
 
 }  // namespace
 
-std::vector<unsigned char> RenderWindow(const std::vector<sim::DrawCall>& calls, int left, int top, int right,
-                                        int bottom) {
+std::vector<unsigned char> RenderWindow(const std::vector<sim::DrawCall>& calls, int left, int top,
+                                        int right, int bottom) {
     if (!ValidArea(left, top, right, bottom)) return {};
     Canvas cv(left, top, right - left, top - bottom);
     for (const sim::DrawCall& c : calls) {
@@ -281,12 +293,12 @@ std::vector<unsigned char> RenderWindow(const std::vector<sim::DrawCall>& calls,
     return cv.Take();
 }
 
-bool WriteWindowPng(const std::vector<sim::DrawCall>& calls, int left, int top, int right, int bottom,
-                    const std::string& path, std::string& error) {
+bool WriteWindowPng(const std::vector<sim::DrawCall>& calls, int left, int top, int right,
+                    int bottom, const std::string& path, std::string& error) {
     if (!ValidArea(left, top, right, bottom)) {
-        error = "can't render the area (" + std::to_string(left) + ", " + std::to_string(top) + ", " +
-                std::to_string(right) + ", " + std::to_string(bottom) + "): empty or larger than " +
-                std::to_string(kMaxPictureSide) + " pixels a side";
+        error = "can't render the area (" + std::to_string(left) + ", " + std::to_string(top) +
+                ", " + std::to_string(right) + ", " + std::to_string(bottom) +
+                "): empty or larger than " + std::to_string(kMaxPictureSide) + " pixels a side";
         return false;
     }
     obj8::Image image;

@@ -30,13 +30,13 @@
 // The area (left, top, right, bottom) as row-major RGBA, width x height, top row first, fully
 // opaque; what no call covers has the background colour. Empty when the area is empty or
 // wider or taller than kMaxPictureSide.
-std::vector<unsigned char> RenderWindow(const std::vector<sim::DrawCall>& calls, int left, int top, int right,
-                                        int bottom);
+std::vector<unsigned char> RenderWindow(const std::vector<sim::DrawCall>& calls, int left, int top,
+                                        int right, int bottom);
 
 // RenderWindow written as a PNG file at `path`. False with `error` set when the area cannot be
 // rendered or the file cannot be written.
-bool WriteWindowPng(const std::vector<sim::DrawCall>& calls, int left, int top, int right, int bottom,
-                    const std::string& path, std::string& error);
+bool WriteWindowPng(const std::vector<sim::DrawCall>& calls, int left, int top, int right,
+                    int bottom, const std::string& path, std::string& error);
 
 namespace window_png {
 
