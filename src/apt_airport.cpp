@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "apt_airport_internal.h"
 #include "cpu_time.h"
@@ -122,10 +125,19 @@ class CabIndex {
     std::vector<Cab> cabs_;
 };
 
+// One apt.dat file read, for the table: its log lines, and in file order each airport it gives
+// under the id of its header (before any rename). Reading it touches nothing shared, so it may
+// run on a thread of its own.
+struct ParsedFile {
+    bool opened = false;
+    LogBuffer log;
+    std::vector<std::pair<std::string, std::unique_ptr<AptAirport>>> airports;
+};
+
 // The state of one apt.dat file being parsed.
 class AptDatParser {
   public:
-    explicit AptDatParser(bool ignore) : ignore_(ignore) {}
+    AptDatParser(bool ignore, ParsedFile& out) : ignore_(ignore), out_(out) {}
 
     void Row(std::string_view line) {
         if (line.size() < 2) return;
@@ -167,15 +179,11 @@ class AptDatParser {
     void FinishAirport() {
         if (!current_) return;
         std::unique_ptr<AptAirport> arpt = std::move(current_);
-        // An airport that a pack of higher priority (or an earlier block) already gave is
-        // looked up here, for the few that could be served, rather than at every header.
-        if (arpt->has_tower && !arpt->stands.empty() && !airports.contains(header_id_)) {
+        if (arpt->has_tower && !arpt->stands.empty()) {
             MarkJetwayStands(*arpt);
-            n_stands += static_cast<int>(arpt->stands.size());
             arpt->stands.shrink_to_fit();
             std::sort(arpt->stands.begin(), arpt->stands.end());
-            std::string id = arpt->id;
-            airports[id] = std::move(arpt);  // a renamed airport replaces (and frees) an entry
+            out_.airports.emplace_back(header_id_, std::move(arpt));
         } else {
             spare_ = std::move(arpt);  // the next airport reuses the record and its storage
         }
@@ -183,7 +191,7 @@ class AptDatParser {
     }
 
     void ReportComplaints(const std::string& file_name) const {
-        bad_ids_.Report("could not locate airport id", file_name);
+        bad_ids_.Report("could not locate airport id", file_name, out_.log);
     }
 
   private:
@@ -194,18 +202,16 @@ class AptDatParser {
         std::size_t pos = scanned ? scan.OffsetAfterSpace() : line.size();
         if (pos >= line.size()) {
             if (bad_ids_.Admit())
-                LogMsg("could not locate airport id '%s'", std::string(line).c_str());
+                out_.log.Add("could not locate airport id '%s'", std::string(line).c_str());
             return;
         }
         std::string_view id = line.substr(pos);
         id = id.substr(0, id.find(' '));
         if (id.size() > 4 || ContainsDigit(id)) return;
         if (ignore_) {
-            std::string key(id);
-            if (airports.contains(key)) return;
-            auto arpt = std::make_unique<AptAirport>(key);
+            auto arpt = std::make_unique<AptAirport>(std::string(id));
             arpt->ignore = true;
-            airports[key] = std::move(arpt);
+            out_.airports.emplace_back(arpt->id, std::move(arpt));
             return;
         }
         header_id_.assign(id);
@@ -269,6 +275,7 @@ class AptDatParser {
     }
 
     bool ignore_;
+    ParsedFile& out_;
     std::unique_ptr<AptAirport> current_;
     std::string header_id_;  // the id in current_'s header, before any rename
     std::unique_ptr<AptAirport> spare_;
@@ -277,19 +284,49 @@ class AptDatParser {
     ComplaintLimit bad_ids_;
 };
 
-}  // namespace
-
-bool ParseAptDat(const std::string& file_name, bool ignore) {
+ParsedFile ParseFile(const std::string& file_name, bool ignore) {
+    ParsedFile parsed;
     LineReader file(file_name);
     if (file.status() == FileStatus::kNotRegular)
-        LogMsg("Can't read '%s': not a regular file", file_name.c_str());
-    if (file.status() != FileStatus::kOpen) return false;
-    LogMsg("Processing '%s'", file_name.c_str());
-    AptDatParser parser(ignore);
+        parsed.log.Add("Can't read '%s': not a regular file", file_name.c_str());
+    if (file.status() != FileStatus::kOpen) return parsed;
+    parsed.opened = true;
+    parsed.log.Add("Processing '%s'", file_name.c_str());
+    AptDatParser parser(ignore, parsed);
     file.ForEachLine([&parser](std::string_view line) { parser.Row(line); });
     parser.FinishAirport();
     parser.ReportComplaints(file_name);
-    return true;
+    return parsed;
+}
+
+// Writes the file's log and puts its airports into the table, in file order, as if the file
+// were read now: an airport whose header id the table has (from a pack of higher priority or
+// an earlier block) is passed over; a renamed one replaces (and frees) an entry of its new id.
+bool AddToTable(ParsedFile&& parsed) {
+    parsed.log.Flush();
+    for (auto& [header_id, arpt] : parsed.airports) {
+        if (airports.contains(header_id)) continue;
+        if (!arpt->ignore) n_stands += static_cast<int>(arpt->stands.size());
+        std::string id = arpt->id;
+        airports[id] = std::move(arpt);
+    }
+    return parsed.opened;
+}
+
+// ParseFile of the global airports (never ignored) on a thread of its own; where no thread can
+// be started, the file is parsed when the result is asked for.
+std::future<ParsedFile> ParseInBackground(const std::string& file_name) {
+    try {
+        return std::async(std::launch::async, ParseFile, file_name, false);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, ParseFile, file_name, false);
+    }
+}
+
+}  // namespace
+
+bool ParseAptDat(const std::string& file_name, bool ignore) {
+    return AddToTable(ParseFile(file_name, ignore));
 }
 
 void ResetAirportTable() {
@@ -325,6 +362,11 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
     double cpu_start = ProcessCpuSeconds();
     auto wall_start = std::chrono::steady_clock::now();
 
+    // The global airports are most of the reading. They are parsed on a thread of their own
+    // while the packs are read here, and go into the table after the packs, as if read last.
+    std::future<ParsedFile> global_airports =
+        ParseInBackground(xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat");
+
     SceneryPacks packs(xp_dir);
     // Without custom scenery the global airports are still served.
     if (packs.sc_paths.empty()) LogMsg("Can't collect scenery_packs.ini");
@@ -343,7 +385,7 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
         ParseAptDat(apt_dat, ignore);
     }
 
-    bool ok = ParseAptDat(xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat", false);
+    bool ok = AddToTable(global_airports.get());
     if (ok) {
         double cpu = ProcessCpuSeconds() - cpu_start;
         double elapsed =

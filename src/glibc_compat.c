@@ -29,6 +29,14 @@ ULVARON_OLD_SYMBOL(int, pthread_setspecific, (pthread_key_t key, const void* val
 ULVARON_OLD_SYMBOL(int, pthread_rwlock_rdlock, (pthread_rwlock_t * lock), (lock), "GLIBC_2.2.5")
 ULVARON_OLD_SYMBOL(int, pthread_rwlock_wrlock, (pthread_rwlock_t * lock), (lock), "GLIBC_2.2.5")
 ULVARON_OLD_SYMBOL(int, pthread_rwlock_unlock, (pthread_rwlock_t * lock), (lock), "GLIBC_2.2.5")
+/* std::thread, which parses the global airports beside the packs. */
+ULVARON_OLD_SYMBOL(int, pthread_create,
+                   (pthread_t * thread, const pthread_attr_t* attr, void* (*start)(void*),
+                    void* arg),
+                   (thread, attr, start, arg), "GLIBC_2.2.5")
+ULVARON_OLD_SYMBOL(int, pthread_join, (pthread_t thread, void** result), (thread, result),
+                   "GLIBC_2.2.5")
+ULVARON_OLD_SYMBOL(int, pthread_detach, (pthread_t thread), (thread), "GLIBC_2.2.5")
 
 /* Before 2.33, stat, lstat and fstat64 were inline calls of these, with the structure's
  * version first (1 on x86_64). */

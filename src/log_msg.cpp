@@ -11,19 +11,14 @@ constexpr int kMaxText = 1020;
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
-}  // namespace
-
-void LogMsg(const char* format, ...) {
+// The line LogMsg writes for `format` and `args`, its newline included, into `line`.
+void FormatLine(char (&line)[kMaxText + 2], const char* format, va_list args) {
     char text[kMaxText + 1];
-    va_list args;
-    va_start(args, format);
     int n = std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
     if (n < 0) n = 0;  // an encoding error leaves an empty line
     if (n > kMaxText) n = kMaxText;
 
     // An escape is never cut in half: the text ends before one that does not fit.
-    char line[kMaxText + 2];
     int out = 0;
     for (int i = 0; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -38,11 +33,45 @@ void LogMsg(const char* format, ...) {
     }
     line[out] = '\n';
     line[out + 1] = '\0';
+}
+
+void WriteLine(const char* line) {
     XPLMDebugString("Ulvaron: ");
     XPLMDebugString(line);
+}
+
+}  // namespace
+
+void LogMsg(const char* format, ...) {
+    char line[kMaxText + 2];
+    va_list args;
+    va_start(args, format);
+    FormatLine(line, format, args);
+    va_end(args);
+    WriteLine(line);
+}
+
+void LogBuffer::Add(const char* format, ...) {
+    char line[kMaxText + 2];
+    va_list args;
+    va_start(args, format);
+    FormatLine(line, format, args);
+    va_end(args);
+    lines_.emplace_back(line);
+}
+
+void LogBuffer::Flush() {
+    for (const std::string& line : lines_) WriteLine(line.c_str());
+    lines_.clear();
 }
 
 void ComplaintLimit::Report(const char* kind, const std::string& file) const {
     if (count_ > kMaxLines)
         LogMsg("%d more lines like '%s' left out for '%s'", count_ - kMaxLines, kind, file.c_str());
+}
+
+void ComplaintLimit::Report(const char* kind, const std::string& file, LogBuffer& log) const {
+    if (count_ > kMaxLines)
+        log.Add("%d more lines like '%s' left out for '%s'", count_ - kMaxLines, kind,
+                file.c_str());
 }

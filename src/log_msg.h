@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #if defined(__GNUC__) || defined(__clang__)
 #define ULVARON_PRINTF_FORMAT(fmt_index, first_arg) \
@@ -17,6 +18,19 @@
 // the line, fake another one or send escape sequences to a terminal.
 void LogMsg(const char* format, ...) ULVARON_PRINTF_FORMAT(1, 2);
 
+// Log lines kept to be written later, in order: work on a thread of its own must not call
+// the simulator, so it logs here and the simulator's thread writes the lines once it is done.
+class LogBuffer {
+  public:
+    // As LogMsg, into the buffer.
+    void Add(const char* format, ...) ULVARON_PRINTF_FORMAT(2, 3);
+    // Writes the lines kept, as LogMsg does, and empties the buffer.
+    void Flush();
+
+  private:
+    std::vector<std::string> lines_;
+};
+
 // Keeps one kind of complaint about one file to a few lines: the first kMaxLines are
 // logged, the rest only counted, and Report logs how many were left out.
 class ComplaintLimit {
@@ -27,6 +41,8 @@ class ComplaintLimit {
     bool Admit() { return ++count_ <= kMaxLines; }
     // "%d more lines like '<kind>' left out for '<file>'", when any were.
     void Report(const char* kind, const std::string& file) const;
+    // The same, into `log`.
+    void Report(const char* kind, const std::string& file, LogBuffer& log) const;
 
   private:
     int count_ = 0;

@@ -172,4 +172,36 @@ TEST_F(Collect, AMarkerThatCannotBeExaminedCountsAsAbsent) {
     EXPECT_EQ(ServedStands("XAAA"), "A1");
 }
 
+// The global airports are read beside the packs but go into the table, and into the log, as
+// if read after them.
+TEST_F(Collect, TheGlobalAirportsComeAfterThePacksInTheTableAndTheLog) {
+    TempDir root;
+    root.Write(kIniPath, kIniHeader + "SCENERY_PACK Custom Scenery/A/\n");
+    const std::string pack = "Custom Scenery/A/Earth nav data/apt.dat";
+    root.Write(pack,
+               "1 0 0 0\n1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A-pack\n"
+               "1 0 0 0 XBBB B\n54 1 T\n1300 1 2 3 g j B-pack\n");
+    root.Write(kGlobalAptDat,
+               "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j A-global\n"  // the pack's id: passed over
+               "1 0 0 0 XCCC C\n1302 icao_code XBBB\n54 1 T\n1300 1 2 3 g j C-global\n"
+               "1 0 0 0\n");
+    ASSERT_TRUE(AptAirport::CollectAirports(root.path()));
+    EXPECT_EQ(ServedStands("XAAA"), "A-pack");
+    EXPECT_EQ(ServedStands("XBBB"), "C-global");  // renamed onto the pack's entry, it replaces it
+    EXPECT_EQ(ServedStands("XCCC"), "-");
+    TakeLog();  // the look-ups' lines
+    ResetAirportTable();
+    ASSERT_TRUE(AptAirport::CollectAirports(root.path()));
+    std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.end() - 1),
+              (std::vector<std::string>{
+                  "Processing '" + root.path() + pack + "'",
+                  "could not locate airport id '1 0 0 0'",
+                  "Processing '" + root.path() + kGlobalAptDat + "'",
+                  "could not locate airport id '1 0 0 0'",
+              }));
+    EXPECT_TRUE(std::regex_match(log.back(), kStatistics)) << log.back();
+}
+
 }  // namespace
