@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -129,8 +131,11 @@ class CabIndex {
 // under the id of its header (before any rename). Reading it touches nothing shared, so it may
 // run on a thread of its own.
 struct ParsedFile {
+    std::string file_name;
     bool opened = false;
-    LogBuffer log;
+    LogBuffer log;           // the lines before the complaints
+    LogBuffer bad_id_lines;  // the complaints about headers without an id, as many as are logged
+    ComplaintLimit bad_ids;
     std::vector<std::pair<std::string, std::unique_ptr<AptAirport>>> airports;
 };
 
@@ -190,10 +195,6 @@ class AptDatParser {
         jetways_.clear();
     }
 
-    void ReportComplaints(const std::string& file_name) const {
-        bad_ids_.Report("could not locate airport id", file_name, out_.log);
-    }
-
   private:
     void StartAirport(std::string_view line) {
         line = WithoutTrailingCr(line);
@@ -201,8 +202,9 @@ class AptDatParser {
         bool scanned = scan.SkipInt() && scan.SkipInt() && scan.SkipInt() && scan.SkipInt();
         std::size_t pos = scanned ? scan.OffsetAfterSpace() : line.size();
         if (pos >= line.size()) {
-            if (bad_ids_.Admit())
-                out_.log.Add("could not locate airport id '%s'", std::string(line).c_str());
+            if (out_.bad_ids.Admit())
+                out_.bad_id_lines.Add("could not locate airport id '%s'",
+                                      std::string(line).c_str());
             return;
         }
         std::string_view id = line.substr(pos);
@@ -281,22 +283,42 @@ class AptDatParser {
     std::unique_ptr<AptAirport> spare_;
     std::vector<Jetway> jetways_;
     CabIndex cabs_;
-    ComplaintLimit bad_ids_;
 };
 
-ParsedFile ParseFile(const std::string& file_name, bool ignore) {
+// The bytes from `begin` to `end` of `file_name`, which start at an airport header or at the
+// start of the file, parsed as the whole file would parse them there. Only the piece at the
+// start logs how the file opened.
+ParsedFile ParsePiece(const std::string& file_name, bool ignore, std::uint64_t begin,
+                      std::uint64_t end) {
     ParsedFile parsed;
+    parsed.file_name = file_name;
     LineReader file(file_name);
-    if (file.status() == FileStatus::kNotRegular)
+    bool first = begin == 0;
+    if (first && file.status() == FileStatus::kNotRegular)
         parsed.log.Add("Can't read '%s': not a regular file", file_name.c_str());
     if (file.status() != FileStatus::kOpen) return parsed;
     parsed.opened = true;
-    parsed.log.Add("Processing '%s'", file_name.c_str());
+    if (first) parsed.log.Add("Processing '%s'", file_name.c_str());
+    file.ReadRange(begin, end);
     AptDatParser parser(ignore, parsed);
     file.ForEachLine([&parser](std::string_view line) { parser.Row(line); });
     parser.FinishAirport();
-    parser.ReportComplaints(file_name);
     return parsed;
+}
+
+ParsedFile ParseFile(const std::string& file_name, bool ignore) {
+    return ParsePiece(file_name, ignore, 0, UINT64_MAX);
+}
+
+// The pieces of one file, in order, as one parse of the whole file.
+ParsedFile JoinPieces(std::vector<ParsedFile>&& pieces) {
+    ParsedFile joined = std::move(pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        joined.bad_id_lines.TakeFrom(pieces[i].bad_id_lines, ComplaintLimit::kMaxLines);
+        joined.bad_ids.Merge(pieces[i].bad_ids);
+        for (auto& airport : pieces[i].airports) joined.airports.push_back(std::move(airport));
+    }
+    return joined;
 }
 
 // Writes the file's log and puts its airports into the table, in file order, as if the file
@@ -304,6 +326,8 @@ ParsedFile ParseFile(const std::string& file_name, bool ignore) {
 // an earlier block) is passed over; a renamed one replaces (and frees) an entry of its new id.
 bool AddToTable(ParsedFile&& parsed) {
     parsed.log.Flush();
+    parsed.bad_id_lines.Flush();
+    parsed.bad_ids.Report("could not locate airport id", parsed.file_name);
     for (auto& [header_id, arpt] : parsed.airports) {
         if (airports.contains(header_id)) continue;
         if (!arpt->ignore) n_stands += static_cast<int>(arpt->stands.size());
@@ -313,20 +337,91 @@ bool AddToTable(ParsedFile&& parsed) {
     return parsed.opened;
 }
 
-// ParseFile of the global airports (never ignored) on a thread of its own; where no thread can
-// be started, the file is parsed when the result is asked for.
-std::future<ParsedFile> ParseInBackground(const std::string& file_name) {
-    try {
-        return std::async(std::launch::async, ParseFile, file_name, false);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, ParseFile, file_name, false);
+// Where `file_name` (`size` bytes) may be cut into up to `pieces` pieces of about equal size:
+// 0, then for each further piece the first airport header ("1 " at the start of a line) from
+// its share on. Fewer where no header follows.
+std::vector<std::uint64_t> PieceStarts(const std::string& file_name, std::uint64_t size,
+                                       int pieces) {
+    std::vector<std::uint64_t> starts{0};
+    std::ifstream file(Utf8Path(file_name), std::ios::binary);
+    std::string block(64 * 1024, '\0');
+    for (int i = 1; i < pieces && file; ++i) {
+        std::uint64_t at = std::max(size / pieces * i, starts.back() + 1) - 1;
+        bool found = false;
+        for (;;) {
+            file.clear();
+            file.seekg(static_cast<std::streamoff>(at));
+            file.read(block.data(), static_cast<std::streamsize>(block.size()));
+            std::size_t got = static_cast<std::size_t>(file.gcount());
+            if (got < 3) break;
+            std::size_t hit = std::string_view(block.data(), got).find("\n1 ");
+            if (hit != std::string_view::npos) {
+                starts.push_back(at + hit + 1);
+                found = true;
+                break;
+            }
+            at += got - 2;  // a header may begin in the last two bytes
+        }
+        if (!found) break;
     }
+    return starts;
+}
+
+// ParseFile, the pieces of the file on threads of their own; where no thread can be started,
+// a piece is parsed when its result is asked for.
+class PieceParse {
+  public:
+    PieceParse(const std::string& file_name, bool ignore, int pieces) {
+        std::vector<std::uint64_t> starts{0};
+        std::error_code ec;
+        std::uint64_t size = std::filesystem::file_size(Utf8Path(file_name), ec);
+        if (!ec && pieces > 1) starts = PieceStarts(file_name, size, pieces);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            std::uint64_t end = i + 1 < starts.size() ? starts[i + 1] : UINT64_MAX;
+            try {
+                parts_.push_back(
+                    std::async(std::launch::async, ParsePiece, file_name, ignore, starts[i], end));
+            } catch (const std::system_error&) {
+                parts_.push_back(std::async(std::launch::deferred, ParsePiece, file_name, ignore,
+                                            starts[i], end));
+            }
+        }
+    }
+
+    int pieces() const { return static_cast<int>(parts_.size()); }
+
+    ParsedFile Get() {
+        std::vector<ParsedFile> pieces;
+        for (auto& part : parts_) pieces.push_back(part.get());
+        return JoinPieces(std::move(pieces));
+    }
+
+  private:
+    std::vector<std::future<ParsedFile>> parts_;
+};
+
+// Files this large are parsed in pieces, one a processor, up to kMaxPieces.
+constexpr std::uint64_t kPieceBytes = 8 << 20;
+constexpr int kMaxPieces = 4;
+
+int PiecesFor(const std::string& file_name) {
+    std::error_code ec;
+    std::uint64_t size = std::filesystem::file_size(Utf8Path(file_name), ec);
+    if (ec || size < kPieceBytes) return 1;
+    int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors, 1, kMaxPieces);
 }
 
 }  // namespace
 
 bool ParseAptDat(const std::string& file_name, bool ignore) {
     return AddToTable(ParseFile(file_name, ignore));
+}
+
+int ParseAptDatInPieces(const std::string& file_name, int pieces) {
+    PieceParse parse(file_name, false, pieces);
+    int parsed = parse.pieces();
+    return AddToTable(parse.Get()) ? parsed : 0;
 }
 
 void ResetAirportTable() {
@@ -362,10 +457,12 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
     double cpu_start = ProcessCpuSeconds();
     auto wall_start = std::chrono::steady_clock::now();
 
-    // The global airports are most of the reading. They are parsed on a thread of their own
-    // while the packs are read here, and go into the table after the packs, as if read last.
-    std::future<ParsedFile> global_airports =
-        ParseInBackground(xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat");
+    // The global airports are most of the reading. They are parsed in pieces on threads of
+    // their own while the packs are read here, and go into the table after the packs, as if
+    // read last.
+    const std::string global_file =
+        xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat";
+    PieceParse global_airports(global_file, false, PiecesFor(global_file));
 
     SceneryPacks packs(xp_dir);
     // Without custom scenery the global airports are still served.
@@ -385,7 +482,7 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
         ParseAptDat(apt_dat, ignore);
     }
 
-    bool ok = AddToTable(global_airports.get());
+    bool ok = AddToTable(global_airports.Get());
     if (ok) {
         double cpu = ProcessCpuSeconds() - cpu_start;
         double elapsed =

@@ -12,6 +12,11 @@ class AptAirport;
 // Parses one apt.dat file into the table; false when it cannot be opened.
 bool ParseAptDat(const std::string& file_name, bool ignore);
 
+// The same for a file never ignored, cut at airport headers into up to `pieces` pieces that are
+// parsed at once, as the start does with the global airports; the table and the log come out
+// the same. The number of pieces parsed; 0 when the file cannot be opened.
+int ParseAptDatInPieces(const std::string& file_name, int pieces);
+
 // Empties the table and the stand count, so that each run starts from a fresh table.
 void ResetAirportTable();
 

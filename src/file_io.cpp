@@ -89,6 +89,13 @@ LineReader::LineReader(const std::string& utf8_path) {
     }
 }
 
+void LineReader::ReadRange(std::uint64_t begin, std::uint64_t end) {
+    if (status_ != FileStatus::kOpen) return;
+    file_.seekg(static_cast<std::streamoff>(begin));
+    at_start_ = begin == 0;
+    unread_ = end > begin ? end - begin : 0;
+}
+
 bool LineReader::Next(std::string_view& line) {
     if (status_ != FileStatus::kOpen) return false;
     for (;;) {
@@ -157,13 +164,18 @@ bool LineReader::Refill() {
         buf_size_ = grown;
     }
 
-    file_.read(buf_.get() + end_, static_cast<std::streamsize>(buf_size_ - kChunk - end_));
-    std::streamsize got = file_.gcount();
+    std::uint64_t want = std::min<std::uint64_t>(buf_size_ - kChunk - end_, unread_);
+    std::streamsize got = 0;
+    if (want > 0) {
+        file_.read(buf_.get() + end_, static_cast<std::streamsize>(want));
+        got = file_.gcount();
+    }
     if (got <= 0) {
         eof_ = true;
         return false;
     }
     end_ += static_cast<std::size_t>(got);
+    unread_ -= static_cast<std::uint64_t>(got);
     std::memset(buf_.get() + end_, 0,
                 kChunk);  // the scan looks at a whole chunk, never a stale byte
     if (at_start_) {

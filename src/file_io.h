@@ -102,6 +102,10 @@ class LineReader {
 
     FileStatus status() const { return status_; }
 
+    // Reads only the bytes from `begin` to `end` of the file from here on, as if they were the
+    // whole file (a byte-order mark counts only at 0). Called before the first line is read.
+    void ReadRange(std::uint64_t begin, std::uint64_t end);
+
     // The next line without its '\n' (a '\r' before it stays), as a view that holds until the
     // next call. A UTF-8 byte-order mark at the start of the file is skipped; a last line
     // without '\n' counts; a read error ends the file like its end. False at the end.
@@ -172,6 +176,7 @@ class LineReader {
     std::size_t end_ = 0;         // end of the bytes read into buf_, which has kChunk more behind
     bool at_start_ = true;        // nothing read yet: a byte-order mark may follow
     bool eof_ = false;
-    bool skipping_ = false;  // inside a line longer than kMaxLine
+    std::uint64_t unread_ = UINT64_MAX;  // bytes of the range not read yet
+    bool skipping_ = false;              // inside a line longer than kMaxLine
     std::size_t long_lines_skipped_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 #include "XPLMUtilities.h"
 
@@ -65,13 +66,15 @@ void LogBuffer::Flush() {
     lines_.clear();
 }
 
+void LogBuffer::TakeFrom(LogBuffer& other, std::size_t max_lines) {
+    for (std::string& line : other.lines_) {
+        if (lines_.size() >= max_lines) break;
+        lines_.push_back(std::move(line));
+    }
+    other.lines_.clear();
+}
+
 void ComplaintLimit::Report(const char* kind, const std::string& file) const {
     if (count_ > kMaxLines)
         LogMsg("%d more lines like '%s' left out for '%s'", count_ - kMaxLines, kind, file.c_str());
-}
-
-void ComplaintLimit::Report(const char* kind, const std::string& file, LogBuffer& log) const {
-    if (count_ > kMaxLines)
-        log.Add("%d more lines like '%s' left out for '%s'", count_ - kMaxLines, kind,
-                file.c_str());
 }

@@ -26,6 +26,9 @@ class LogBuffer {
     void Add(const char* format, ...) ULVARON_PRINTF_FORMAT(2, 3);
     // Writes the lines kept, as LogMsg does, and empties the buffer.
     void Flush();
+    // Moves the first lines of `other` behind these, until this holds `max_lines`.
+    void TakeFrom(LogBuffer& other, std::size_t max_lines);
+    std::size_t size() const { return lines_.size(); }
 
   private:
     std::vector<std::string> lines_;
@@ -39,10 +42,10 @@ class ComplaintLimit {
 
     // True while this complaint may still be logged; counts it either way.
     bool Admit() { return ++count_ <= kMaxLines; }
+    // Counts the complaints of `other` too, for a file read in pieces.
+    void Merge(const ComplaintLimit& other) { count_ += other.count_; }
     // "%d more lines like '<kind>' left out for '<file>'", when any were.
     void Report(const char* kind, const std::string& file) const;
-    // The same, into `log`.
-    void Report(const char* kind, const std::string& file, LogBuffer& log) const;
 
   private:
     int count_ = 0;

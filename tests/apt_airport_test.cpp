@@ -226,6 +226,41 @@ TEST_F(AptParser, JetwaysMeetStandsAcrossTheAntimeridianAndNearThePoles) {
     }
 }
 
+// The start parses a large file in pieces cut at airport headers: every cut gives what one
+// parse of the whole file gives, the log included.
+TEST_F(AptParser, AFileParsedInPiecesGivesWhatOneParseGives) {
+    std::string text = "\xEF\xBB\xBFI\r\n1200 Version\r\n\r\n";
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(i);
+        text += "1 0 0 0\n";  // a complaint, 30 in all: 20 logged, the rest counted
+        // The ids repeat every eight airports, so the first of each must win across cuts.
+        text += "1 0 0 0 X" + std::string(3, char('A' + i % 8)) + " Field\r\n54 1 T\n";
+        if (i % 5 == 4) text += "1302 icao_code XRN" + std::string(1, char('A' + i % 3)) + "\n";
+        text += "1300 50.0 8.0 90 gate jets S" + n + "\n1300 50.1 8.0 90 gate jets T" + n + "\n";
+        text += "1500 50.0 7.99986 90 3 1 0.0 5.0 0.0\n";  // its cab ends at S, not at T
+        text += "111 50 8\n1201 50 8 both " + n + "\n";
+        if (i % 7 == 3) text += "16 0 0 0 XSEA Base\n54 1 T\n1300 1 2 3 gate jets W" + n + "\n";
+    }
+    text += "1 0 0 0 XEND End\n54 1 T\n1300 1 2 3 gate jets Z";  // no newline at the end
+    Parse(text);
+    const std::string table = TableSummary();
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_NE(table.find("*"), std::string::npos);
+    ASSERT_EQ(log.back(),
+              "10 more lines like 'could not locate airport id' left out for '" + file_ + "'");
+    for (int pieces = 2; pieces <= 40; ++pieces) {
+        SCOPED_TRACE(pieces);
+        ResetAirportTable();
+        int parsed = ParseAptDatInPieces(file_, pieces);
+        EXPECT_GT(parsed, 1);
+        EXPECT_LE(parsed, pieces);
+        EXPECT_EQ(TableSummary(), table);
+        EXPECT_EQ(TakeLog(), log);
+    }
+    EXPECT_EQ(ParseAptDatInPieces(dir_.path() + "missing.dat", 4), 0);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{});
+}
+
 TEST_F(AptParser, JetwaysOfADroppedAirportDoNotCarryOver) {
     Parse(
         "1 0 0 0 XAAA A\n1300 0 0 0 gate jets A1\n1500 0 0 0 3 1 0 10 0\n"

@@ -77,6 +77,35 @@ TEST(LineReader, HandsOutEachLineAsWritten) {
     }
 }
 
+TEST(LineReader, ReadsARangeAsIfItWereTheWholeFile) {
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "ab\ncd\n\nef\xEF\xBB\xBF\ngh";
+    TempDir dir;
+    const std::string path = dir.Write("f.txt", text);
+    for (std::size_t begin = 0; begin <= text.size(); ++begin) {
+        for (std::size_t end = begin; end <= text.size() + 2; ++end) {
+            SCOPED_TRACE(std::to_string(begin) + ".." + std::to_string(end));
+            // Expected: the lines of those bytes, a byte-order mark skipped only at 0.
+            std::string part = text.substr(begin, end - begin);
+            if (begin == 0 && part.starts_with("\xEF\xBB\xBF")) part.erase(0, 3);
+            std::vector<std::string> expected;
+            std::size_t from = 0;
+            while (from < part.size()) {
+                std::size_t nl = part.find('\n', from);
+                if (nl == std::string::npos) nl = part.size();
+                expected.push_back(part.substr(from, nl - from));
+                from = nl + 1;
+            }
+            LineReader reader(path);
+            reader.ReadRange(begin, end);
+            std::vector<std::string> lines;
+            reader.ForEachLine([&lines](std::string_view l) { lines.emplace_back(l); });
+            EXPECT_EQ(lines, expected);
+        }
+    }
+}
+
 TEST(LineReader, FindsEveryNewlineWhereverItFalls) {
     // Lines of every length from 0 to 199 put the newlines at every offset of a 64-byte chunk,
     // and, repeated past several reads of the file, on both sides of where a read ends.
