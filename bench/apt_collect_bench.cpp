@@ -48,7 +48,7 @@ void BM_CollectGlobalAirports(benchmark::State& state) {
     sim::ClearLog();
     state.counters["table_bytes"] = static_cast<double>(mallinfo2().uordblks - before);
 }
-BENCHMARK(BM_CollectGlobalAirports)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectGlobalAirports)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A root of 5,000 photo-tile packs ("Earth nav data/+DD+DDD/*.dsf" and "terrain/", no apt.dat)
 // and an empty global airports file: what the packs alone cost the start.
@@ -88,7 +88,7 @@ void BM_CollectPhotoPacks(benchmark::State& state) {
     state.counters["per_pack"] = benchmark::Counter(
         kPhotoPacks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CollectPhotoPacks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectPhotoPacks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One airport of 20,000 stands on a 40 m grid at 50 N, with or without a jetway row for each
 // stand whose cab ends 5 m from it: the matching should cost about what reading the rows does.

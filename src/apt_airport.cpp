@@ -400,16 +400,44 @@ class PieceParse {
     std::vector<std::future<ParsedFile>> parts_;
 };
 
-// Files this large are parsed in pieces, one a processor, up to kMaxPieces.
+// The threads the start shares work among: one a processor, up to four.
+int WorkThreads() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+}
+
+// Files this large are parsed in pieces, one a work thread.
 constexpr std::uint64_t kPieceBytes = 8 << 20;
-constexpr int kMaxPieces = 4;
 
 int PiecesFor(const std::string& file_name) {
     std::error_code ec;
     std::uint64_t size = std::filesystem::file_size(Utf8Path(file_name), ec);
-    if (ec || size < kPieceBytes) return 1;
-    int processors = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(processors, 1, kMaxPieces);
+    return ec || size < kPieceBytes ? 1 : WorkThreads();
+}
+
+// Lists this long have their look-ups shared among the work threads.
+constexpr std::size_t kSharedLookups = 256;
+
+// Whether each pack has airport data ("Earth nav data/apt.dat"). Most packs are photo tiles
+// without; the look-ups, a system call each, are shared among the work threads.
+std::vector<unsigned char> PacksWithAirports(const std::vector<std::string>& packs) {
+    std::vector<unsigned char> has(packs.size(), 0);
+    auto look_up = [&packs, &has](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            has[i] = PathExists(packs[i] + "Earth nav data/apt.dat");
+    };
+    std::size_t threads = packs.size() >= kSharedLookups ? WorkThreads() : 1;
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < threads; ++t) {
+        std::size_t begin = packs.size() * t / threads, end = packs.size() * (t + 1) / threads;
+        try {
+            others.push_back(std::async(std::launch::async, look_up, begin, end));
+        } catch (const std::system_error&) {
+            look_up(begin, end);
+        }
+    }
+    look_up(0, packs.size() / threads);
+    for (auto& other : others) other.get();
+    return has;
 }
 
 }  // namespace
@@ -470,16 +498,17 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
 
     airports.reserve(5000);
     n_stands = 0;
-    for (const std::string& pack : packs.sc_paths) {
-        // Most packs are photo tiles without airport data: one look-up passes each over, and
-        // the markers matter only for a pack with airports.
-        std::string apt_dat = pack + "Earth nav data/apt.dat";
-        if (!PathExists(apt_dat)) continue;
+    // Most packs are photo tiles without airport data: one look-up passes each over, and the
+    // markers matter only for a pack with airports.
+    std::vector<unsigned char> with_airports = PacksWithAirports(packs.sc_paths);
+    for (std::size_t i = 0; i < packs.sc_paths.size(); ++i) {
+        if (!with_airports[i]) continue;
+        const std::string& pack = packs.sc_paths[i];
         bool ignore = PathExists(pack + "no_ulvaron") || PathExists(pack + "no_ulvaron.txt");
         if (PathExists(pack + "sam.xml") && !PathExists(pack + "use_ulvaron") &&
             !PathExists(pack + "use_ulvaron.txt"))
             ignore = true;
-        ParseAptDat(apt_dat, ignore);
+        ParseAptDat(pack + "Earth nav data/apt.dat", ignore);
     }
 
     bool ok = AddToTable(global_airports.Get());

@@ -1,6 +1,7 @@
 // The scenery pack list and the collection of airports from a simulator root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -202,6 +203,32 @@ TEST_F(Collect, TheGlobalAirportsComeAfterThePacksInTheTableAndTheLog) {
                   "could not locate airport id '1 0 0 0'",
               }));
     EXPECT_TRUE(std::regex_match(log.back(), kStatistics)) << log.back();
+}
+
+// Long pack lists have their look-ups shared among threads; the packs are still read in order.
+TEST_F(Collect, ManyPacksAreReadInPriorityOrder) {
+    TempDir root;
+    std::string ini = kIniHeader;
+    std::vector<std::string> processing;
+    const int with_airports[] = {5, 77, 150, 299};  // in different shares of the list
+    for (int i = 0; i < 300; ++i) {
+        const std::string pack = "Custom Scenery/P" + std::to_string(i) + "/";
+        ini += "SCENERY_PACK " + pack + "\n";
+        if (std::find(std::begin(with_airports), std::end(with_airports), i) ==
+            std::end(with_airports)) {
+            root.Write(pack + "terrain/t.ter", "");
+            continue;
+        }
+        root.Write(pack + "Earth nav data/apt.dat",
+                   "1 0 0 0 XAAA A\n54 1 T\n1300 1 2 3 g j P" + std::to_string(i) + "\n");
+        processing.push_back("Processing '" + root.path() + pack + "Earth nav data/apt.dat'");
+    }
+    root.Write(kIniPath, ini);
+    root.Write(kGlobalAptDat, "");
+    processing.push_back("Processing '" + root.path() + kGlobalAptDat + "'");
+    ASSERT_TRUE(AptAirport::CollectAirports(root.path()));
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "Processing '"), processing);
+    EXPECT_EQ(ServedStands("XAAA"), "P5");
 }
 
 }  // namespace
