@@ -42,7 +42,9 @@ class AptAirport {
 
     // Builds the table from the simulator root `xp_dir` (ends with a separator): every
     // scenery pack in priority order, then the global airports. False when the global
-    // airports file cannot be read.
+    // airports file cannot be read. The global airports are parsed in pieces, and the packs'
+    // look-ups shared, on threads of its own that call nothing of the simulator and are done
+    // when it returns.
     static bool CollectAirports(const std::string& xp_dir);
 
     // Logs the record and its stands.
