@@ -176,8 +176,8 @@ bool LineReader::Refill() {
     }
     end_ += static_cast<std::size_t>(got);
     unread_ -= static_cast<std::uint64_t>(got);
-    std::memset(buf_.get() + end_, 0,
-                kChunk);  // the scan looks at a whole chunk, never a stale byte
+    // The scan looks at a whole chunk, never a stale byte.
+    std::memset(buf_.get() + end_, 0, kChunk);
     if (at_start_) {
         at_start_ = false;
         if (end_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0)

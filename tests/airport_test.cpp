@@ -203,8 +203,8 @@ TEST_F(AirportTest, MarshallerStandsWithinSightOfThePilot) {
         sim::SetFloat("sim/flightmodel/position/local_y", 102.0f);
         auto a = Load();
         EXPECT_NEAR(a->stand(1).dgs_dist(), c.dist, 0.01);
-        EXPECT_EQ(T::marshaller_max_dist(a->stand(1)),
-                  25.0f);  // the configured distance stays on record
+        // The configured distance stays on record.
+        EXPECT_EQ(T::marshaller_max_dist(a->stand(1)), 25.0f);
         std::vector<std::string> log = TakeLog();
         EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 1);
     }

@@ -143,8 +143,8 @@ bool Encode(const Image& image, std::string& bytes, std::string& error) {
     std::string header;
     PutBe32(header, std::uint32_t(image.width));
     PutBe32(header, std::uint32_t(image.height));
-    header += std::string("\x08\x06\x00\x00\x00",
-                          5);  // 8 bits, RGBA, deflate, filter method 0, no interlace
+    // 8 bits, RGBA, deflate, filter method 0, no interlace.
+    header += std::string("\x08\x06\x00\x00\x00", 5);
     bytes.assign(reinterpret_cast<const char*>(kSignature), 8);
     PutChunk(bytes, "IHDR", header);
     PutChunk(bytes, "IDAT", compressed);
