@@ -306,10 +306,6 @@ ParsedFile ParsePiece(const std::string& file_name, bool ignore, std::uint64_t b
     return parsed;
 }
 
-ParsedFile ParseFile(const std::string& file_name, bool ignore) {
-    return ParsePiece(file_name, ignore, 0, UINT64_MAX);
-}
-
 // The pieces of one file, in order, as one parse of the whole file.
 ParsedFile JoinPieces(std::vector<ParsedFile>&& pieces) {
     ParsedFile joined = std::move(pieces.front());
@@ -367,23 +363,26 @@ std::vector<std::uint64_t> PieceStarts(const std::string& file_name, std::uint64
     return starts;
 }
 
-// ParseFile, the pieces of the file on threads of their own; where no thread can be started,
-// a piece is parsed when its result is asked for.
+// A file of the global airports (never ignored) parsed in pieces of at least
+// `min_piece_bytes`, up to `max_pieces` of them, each on a thread of its own; where no thread
+// can be started, a piece is parsed when its result is asked for.
 class PieceParse {
   public:
-    PieceParse(const std::string& file_name, bool ignore, int pieces) {
+    PieceParse(const std::string& file_name, int max_pieces, std::uint64_t min_piece_bytes) {
         std::vector<std::uint64_t> starts{0};
         std::error_code ec;
         std::uint64_t size = std::filesystem::file_size(Utf8Path(file_name), ec);
-        if (!ec && pieces > 1) starts = PieceStarts(file_name, size, pieces);
+        std::uint64_t pieces = ec ? 1 : std::min<std::uint64_t>(max_pieces, size / min_piece_bytes);
+        if (pieces > 1) starts = PieceStarts(file_name, size, static_cast<int>(pieces));
         for (std::size_t i = 0; i < starts.size(); ++i) {
             std::uint64_t end = i + 1 < starts.size() ? starts[i + 1] : UINT64_MAX;
+            auto parse = [file_name, begin = starts[i], end] {
+                return ParsePiece(file_name, false, begin, end);
+            };
             try {
-                parts_.push_back(
-                    std::async(std::launch::async, ParsePiece, file_name, ignore, starts[i], end));
+                parts_.push_back(std::async(std::launch::async, parse));
             } catch (const std::system_error&) {
-                parts_.push_back(std::async(std::launch::deferred, ParsePiece, file_name, ignore,
-                                            starts[i], end));
+                parts_.push_back(std::async(std::launch::deferred, parse));
             }
         }
     }
@@ -405,14 +404,8 @@ int WorkThreads() {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
 }
 
-// Files this large are parsed in pieces, one a work thread.
-constexpr std::uint64_t kPieceBytes = 8 << 20;
-
-int PiecesFor(const std::string& file_name) {
-    std::error_code ec;
-    std::uint64_t size = std::filesystem::file_size(Utf8Path(file_name), ec);
-    return ec || size < kPieceBytes ? 1 : WorkThreads();
-}
+// The global airports are cut into pieces of at least this size, one a work thread.
+constexpr std::uint64_t kMinPieceBytes = 4 << 20;
 
 // Lists this long have their look-ups shared among the work threads.
 constexpr std::size_t kSharedLookups = 256;
@@ -443,11 +436,11 @@ std::vector<unsigned char> PacksWithAirports(const std::vector<std::string>& pac
 }  // namespace
 
 bool ParseAptDat(const std::string& file_name, bool ignore) {
-    return AddToTable(ParseFile(file_name, ignore));
+    return AddToTable(ParsePiece(file_name, ignore, 0, UINT64_MAX));
 }
 
 int ParseAptDatInPieces(const std::string& file_name, int pieces) {
-    PieceParse parse(file_name, false, pieces);
+    PieceParse parse(file_name, pieces, 1);
     int parsed = parse.pieces();
     return AddToTable(parse.Get()) ? parsed : 0;
 }
@@ -490,7 +483,7 @@ bool AptAirport::CollectAirports(const std::string& xp_dir) {
     // read last.
     const std::string global_file =
         xp_dir + "Global Scenery/Global Airports/Earth nav data/apt.dat";
-    PieceParse global_airports(global_file, false, PiecesFor(global_file));
+    PieceParse global_airports(global_file, WorkThreads(), kMinPieceBytes);
 
     SceneryPacks packs(xp_dir);
     // Without custom scenery the global airports are still served.
