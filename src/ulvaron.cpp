@@ -41,6 +41,7 @@ const char* dgs_dlist_dr[kDgsValueCount + 1] = {
     "Ulvaron/dgs/icao_2",
     "Ulvaron/dgs/icao_3",
     "Ulvaron/dgs/vdgs_brightness",
+    "Ulvaron/dgs/slow",
     nullptr,
 };
 

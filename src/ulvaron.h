@@ -33,11 +33,11 @@ constexpr int kManualMode = 1;
 extern XPLMProbeRef probe_ref;    // terrain probe, from enable to disable
 extern XPLMObjectRef dgs_obj[2];  // [0] the marshaller object, [1] the VDGS object
 
-// The ten DGS datarefs, in the order of the values fed to every DGS instance, null-ended.
+// The eleven DGS datarefs, in the order of the values fed to every DGS instance, null-ended.
 // The 3D objects read these names in this order; tools/obj8/dgs_datarefs.h and the object
 // generator (resources/generator/obj8_writer.py) write the same list, and a test keeps the
 // three in agreement.
-constexpr int kDgsValueCount = 10;
+constexpr int kDgsValueCount = 11;
 extern const char* dgs_dlist_dr[kDgsValueCount + 1];
 
 extern XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml_dr, plane_lat_dr,

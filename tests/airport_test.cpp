@@ -57,8 +57,8 @@ TEST_F(AirportTest, StandsTakeTheirKindFromTheirJetway) {
     EXPECT_EQ(a1.dgs_type(), kVDGS);
     ASSERT_NE(T::vdgs_inst(a1), nullptr);
     const sim::Instance* post = sim::FindInstance(T::vdgs_inst(a1));
-    EXPECT_EQ(post->datarefs, std::vector<std::string>(dgs_dlist_dr, dgs_dlist_dr + 10));
-    EXPECT_EQ(post->values, std::vector<float>(10, 0.0f));  // dark
+    EXPECT_EQ(post->datarefs, std::vector<std::string>(dgs_dlist_dr, dgs_dlist_dr + kDgsValueCount));
+    EXPECT_EQ(post->values, std::vector<float>(11, 0.0f));  // dark
     double x, z;
     Local(kLat, kLon, 15.0, x, z);  // 15 m ahead of the stop position
     EXPECT_NEAR(post->position.x, x, 0.01);
@@ -143,7 +143,7 @@ TEST_F(AirportTest, SetDgsTypeSwitchesThePostAndTheMarshaller) {
     b1.CycleDgsType();  // a stand turning VDGS takes the marshaller away
     EXPECT_EQ(marshaller, nullptr);
     EXPECT_EQ(b1.dgs_type(), kVDGS);
-    EXPECT_EQ(Values(T::vdgs_inst(b1)), std::vector<float>(10, 0.0f));
+    EXPECT_EQ(Values(T::vdgs_inst(b1)), std::vector<float>(11, 0.0f));
 
     a1.CycleDgsType();
     EXPECT_EQ(a1.dgs_type(), kMarshaller);
@@ -237,16 +237,16 @@ TEST_F(AirportTest, PostShowsTheTypeAndABrightnessForTheLight) {
         bool show_icao;
         std::vector<float> values;
     } cases[] = {
-        {0.0f, true, {1, 2, 3, -1.5f, 7.25f, 65, 51, 50, 49, 1.0f}},
-        {0.5f, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.3697f}},
-        {1.0f, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.025f}},
+        {0.0f, true, {1, 2, 3, -1.5f, 7.25f, 65, 51, 50, 49, 1.0f, 0}},
+        {0.5f, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.3697f, 0}},
+        {1.0f, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.025f, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lights);
         sim::SetFloat("sim/graphics/scenery/percent_lights_on", c.lights);
         a1.SetState(DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, -1.5f, 7.25f, c.show_icao);
         std::vector<float> values = Values(T::vdgs_inst(a1));
-        ASSERT_EQ(values.size(), 10u);
+        ASSERT_EQ(values.size(), 11u);
         for (int i = 0; i < 10; ++i) EXPECT_NEAR(values[i], c.values[i], 0.0005) << i;
     }
 }
@@ -257,7 +257,7 @@ TEST_F(AirportTest, MarshallerShowsNoAzimuthTypeOrBrightness) {
     m.SetPos(at, DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, 4.5f);
     std::vector<const sim::Instance*> live = sim::Instances();
     ASSERT_EQ(live.size(), 1u);
-    EXPECT_EQ(live[0]->values, (std::vector<float>{1, 2, 3, 0, 4.5f, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(live[0]->values, (std::vector<float>{1, 2, 3, 0, 4.5f, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(live[0]->position.heading, 90.0f);
     EXPECT_TRUE(live[0]->object_path.ends_with("Marshaller.obj"));
 }

@@ -455,7 +455,7 @@ void UseEverything() {
     for (const char* name :
          {"Ulvaron/dgs/status", "Ulvaron/dgs/lr", "Ulvaron/dgs/track", "Ulvaron/dgs/azimuth",
           "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0", "Ulvaron/dgs/icao_1", "Ulvaron/dgs/icao_2",
-          "Ulvaron/dgs/icao_3", "Ulvaron/dgs/vdgs_brightness"})
+          "Ulvaron/dgs/icao_3", "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/slow"})
         sim::GetFloat(name);
     sim::GetInt("Ulvaron/on_ground");
     XPLMDataRef mode = XPLMFindDataRef("Ulvaron/operation_mode");

@@ -86,13 +86,13 @@ class Docking : public LinkedPluginTest {
     std::unique_ptr<Airport> airport_;
 };
 
-const V kDark(10, 0.0f);
+const V kDark(11, 0.0f);
 
 TEST_F(Docking, AnArrivalFromEngagedToDone) {
     At(0, 150);
     EXPECT_FLOAT_EQ(Step(10), 0.2f);  // the search finds A1; too far for tracking
     EXPECT_EQ(airport_->state(), Airport::ENGAGED);
-    EXPECT_EQ(Shown(0), (V{0, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{0, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f, 0}));
 
     At(0, 100);
     int updates = Updates();
@@ -101,29 +101,29 @@ TEST_F(Docking, AnArrivalFromEngagedToDone) {
     EXPECT_EQ(Updates(), updates);
 
     EXPECT_FLOAT_EQ(Step(10.4f), 0.2f);  // 99.5 m: identification only
-    EXPECT_EQ(Shown(0), (V{1, 0, 1, 0, 0, 65, 51, 50, 48, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{1, 0, 1, 0, 0, 65, 51, 50, 48, 0.025f, 0}));
 
     At(0, 40, 2.0f);
     Blink();
     EXPECT_FLOAT_EQ(Step(11), 0.2f);
     // Main wheels 2 m right of the line, 54.5 m out: azimuth 1.8 degrees shows 0.5, steer left.
-    EXPECT_EQ(Shown(0), (V{1, 2, 2, 0.5f, 12, 65, 51, 50, 48, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{1, 2, 2, 0.5f, 12, 65, 51, 50, 48, 0.025f, 0}));
 
     At(0, 4);
     EXPECT_FLOAT_EQ(Step(12), 0.03f);  // the last 6 m
-    EXPECT_EQ(Shown(0), (V{1, 2, 3, 0, 3.5f, 65, 51, 50, 48, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{1, 2, 3, 0, 3.5f, 65, 51, 50, 48, 0.025f, 0}));
 
     At(0, 0.2f);
     EXPECT_FLOAT_EQ(Step(13), -1.0f);
     EXPECT_EQ(airport_->state(), Airport::GOOD);
     EXPECT_FLOAT_EQ(Step(13.2f), 0.2f);
-    EXPECT_EQ(Shown(0), (V{2, 3, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{2, 3, 0, 0, 0, 0, 0, 0, 0, 0.025f, 0}));
 
     sim::SetFloat("sim/flightmodel/controls/parkbrake", 1.0f);
     EXPECT_FLOAT_EQ(Step(13.4f), -1.0f);
     EXPECT_EQ(airport_->state(), Airport::PARKED);
     EXPECT_FLOAT_EQ(Step(13.6f), 0.2f);
-    EXPECT_EQ(Shown(0), (V{3, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{3, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f, 0}));
 
     sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
     Step(20);  // the beacon counts as off 3 s after it is first seen off
@@ -135,7 +135,7 @@ TEST_F(Docking, AnArrivalFromEngagedToDone) {
     EXPECT_EQ(airport_->state(), Airport::DONE);
     EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), 1);
     EXPECT_FLOAT_EQ(Step(t + 0.2f), 0.2f);
-    EXPECT_EQ(Shown(0), (V{0, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{0, 0, 0, 0, 0, 0, 0, 0, 0, 0.025f, 0}));
 
     EXPECT_FLOAT_EQ(Step(t + 5.0f), 0.2f);  // not yet 5 s after DONE
     EXPECT_EQ(airport_->state(), Airport::DONE);
@@ -276,7 +276,7 @@ TEST_F(Docking, OvershootShowsTooFarAndResetsOnceTheBeaconIsOff) {
     const float bad_since = t;
     EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.2f);
     EXPECT_EQ(airport_->state(), Airport::BAD);
-    EXPECT_EQ(Shown(0), (V{4, 3, 0, 0, 0, 0, 0, 0, 0, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{4, 3, 0, 0, 0, 0, 0, 0, 0, 0.025f, 0}));
 
     sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
     Step(t += 0.2f);
@@ -305,7 +305,7 @@ TEST_F(Docking, APickedVdgsStandGreetsAtOnceAPickedMarshallerStandWaits) {
     At(0, 150);
     Step(10);
     EXPECT_EQ(airport_->state(), Airport::ENGAGED);
-    EXPECT_EQ(Shown(0), (V{1, 0, 1, 0, 0, 65, 51, 50, 48, 0.025f}));
+    EXPECT_EQ(Shown(0), (V{1, 0, 1, 0, 0, 65, 51, 50, 48, 0.025f, 0}));
 
     airport_->SetSelectedStand(1);
     At(1, 150);
@@ -319,14 +319,14 @@ TEST_F(Docking, TheMarshallerStartsItsLastSixMetresAtABlink) {
     ASSERT_EQ(airport_->state(), Airport::TRACK);
     At(1, 7);
     Step(t += 0.2f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 0}));
 
     At(1, 5);
     EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.03f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0}));  // waits for a blink
+    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 0}));  // waits for a blink
     Blink();
     EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.03f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 3, 0, 4.5f, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Shown(1), (V{1, 0, 3, 0, 4.5f, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {

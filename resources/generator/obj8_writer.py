@@ -6,7 +6,7 @@ renderer can tell which parts show for given DGS values.
 
 PREFIX = "Ulvaron/dgs/"
 DATAREFS = ["status", "lr", "track", "azimuth", "distance", "icao_0", "icao_1", "icao_2", "icao_3",
-            "vdgs_brightness"]
+            "vdgs_brightness", "slow"]
 
 
 def dref(name):

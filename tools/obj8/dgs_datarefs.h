@@ -1,4 +1,4 @@
-// The ten datarefs our DGS objects may read, in the order of the plugin's value vector.
+// The eleven datarefs our DGS objects may read, in the order of the plugin's value vector.
 #pragma once
 
 #include <array>
@@ -6,13 +6,13 @@
 
 namespace obj8 {
 
-constexpr int kDgsValueCount = 10;
+constexpr int kDgsValueCount = 11;
 
 constexpr std::array<std::string_view, kDgsValueCount> kDgsDatarefs = {
     "Ulvaron/dgs/status",         "Ulvaron/dgs/lr",       "Ulvaron/dgs/track",
     "Ulvaron/dgs/azimuth",        "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0",
     "Ulvaron/dgs/icao_1",         "Ulvaron/dgs/icao_2",   "Ulvaron/dgs/icao_3",
-    "Ulvaron/dgs/vdgs_brightness"};
+    "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/slow"};
 
 // The position of `name` in the value vector, or -1 when it is not one of ours.
 inline int DgsDatarefIndex(std::string_view name) {

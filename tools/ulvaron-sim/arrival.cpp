@@ -22,6 +22,7 @@
 #include "aircraft.h"
 #include "airport.h"
 #include "apt_airport.h"
+#include "dgs_datarefs.h"
 #include "dgs_face.h"
 #include "file_io.h"
 #include "geometry.h"
@@ -150,7 +151,7 @@ class Watcher {
     }
 
     void DrawFrame(const sim::Instance& inst) {
-        if (inst.values.size() != 10) return;
+        if (inst.values.size() != obj8::kDgsValueCount) return;
         const bool marshaller = inst.object_path.find("Marshaller") != std::string::npos;
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%03d.png", frames_++);
@@ -462,7 +463,7 @@ class Scenario {
     // stand guides someone else.
     std::vector<float> StandDisplay() const {
         for (const sim::Instance* inst : sim::Instances()) {
-            if (inst->values.size() != 10 || inst->updates == 0) continue;
+            if (inst->values.size() != obj8::kDgsValueCount || inst->updates == 0) continue;
             const auto [lateral, along] = axes_.FromLocal(inst->position.x, inst->position.z);
             const float ahead = -along;
             const float turned = std::remainder(inst->position.heading - stand_->hdgt, 360.0f);
@@ -480,7 +481,7 @@ class Scenario {
         if (!stand_) return;
         if (!own_guided_ && watch_.Serves(*stand_)) {
             const std::vector<float> shown = StandDisplay();
-            own_guided_ = shown.size() == 10 && shown[2] >= 2.0f;
+            own_guided_ = shown.size() == obj8::kDgsValueCount && shown[2] >= 2.0f;
         }
         if (watch_.served_changes() == served_changes_seen_) return;
         served_changes_seen_ = watch_.served_changes();

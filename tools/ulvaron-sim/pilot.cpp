@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dgs_datarefs.h"
+
 namespace {
 
 constexpr float kTaxiSpeed = 7.0f;   // m/s, about 14 kt, while the display shows no distance
@@ -52,7 +54,7 @@ PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float secon
     PilotControls c;
     if (reckoned_distance_ >= 0)
         reckoned_distance_ = std::max(0.0f, reckoned_distance_ - speed * seconds);
-    const int status = dgs.size() == 10 ? int(dgs[0]) : 0;
+    const int status = dgs.size() == obj8::kDgsValueCount ? int(dgs[0]) : 0;
     // STOP, OK (parked), TOO FAR: stop.
     if (status >= 2) {
         c.stop = true;
