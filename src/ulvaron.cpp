@@ -31,18 +31,10 @@ XPLMProbeRef probe_ref;
 XPLMObjectRef dgs_obj[2];
 
 const char* dgs_dlist_dr[kDgsValueCount + 1] = {
-    "Ulvaron/dgs/status",
-    "Ulvaron/dgs/lr",
-    "Ulvaron/dgs/track",
-    "Ulvaron/dgs/azimuth",
-    "Ulvaron/dgs/distance",
-    "Ulvaron/dgs/icao_0",
-    "Ulvaron/dgs/icao_1",
-    "Ulvaron/dgs/icao_2",
-    "Ulvaron/dgs/icao_3",
-    "Ulvaron/dgs/vdgs_brightness",
-    "Ulvaron/dgs/slow",
-    nullptr,
+    "Ulvaron/dgs/status",          "Ulvaron/dgs/lr",       "Ulvaron/dgs/track",
+    "Ulvaron/dgs/azimuth",         "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0",
+    "Ulvaron/dgs/icao_1",          "Ulvaron/dgs/icao_2",   "Ulvaron/dgs/icao_3",
+    "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/slow",     nullptr,
 };
 
 XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml_dr, plane_lat_dr,

@@ -57,7 +57,8 @@ TEST_F(AirportTest, StandsTakeTheirKindFromTheirJetway) {
     EXPECT_EQ(a1.dgs_type(), kVDGS);
     ASSERT_NE(T::vdgs_inst(a1), nullptr);
     const sim::Instance* post = sim::FindInstance(T::vdgs_inst(a1));
-    EXPECT_EQ(post->datarefs, std::vector<std::string>(dgs_dlist_dr, dgs_dlist_dr + kDgsValueCount));
+    EXPECT_EQ(post->datarefs,
+              std::vector<std::string>(dgs_dlist_dr, dgs_dlist_dr + kDgsValueCount));
     EXPECT_EQ(post->values, std::vector<float>(11, 0.0f));  // dark
     double x, z;
     Local(kLat, kLon, 15.0, x, z);  // 15 m ahead of the stop position

@@ -9,9 +9,9 @@ namespace obj8 {
 constexpr int kDgsValueCount = 11;
 
 constexpr std::array<std::string_view, kDgsValueCount> kDgsDatarefs = {
-    "Ulvaron/dgs/status",         "Ulvaron/dgs/lr",       "Ulvaron/dgs/track",
-    "Ulvaron/dgs/azimuth",        "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0",
-    "Ulvaron/dgs/icao_1",         "Ulvaron/dgs/icao_2",   "Ulvaron/dgs/icao_3",
+    "Ulvaron/dgs/status",          "Ulvaron/dgs/lr",       "Ulvaron/dgs/track",
+    "Ulvaron/dgs/azimuth",         "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0",
+    "Ulvaron/dgs/icao_1",          "Ulvaron/dgs/icao_2",   "Ulvaron/dgs/icao_3",
     "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/slow"};
 
 // The position of `name` in the value vector, or -1 when it is not one of ours.
