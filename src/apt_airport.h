@@ -13,9 +13,8 @@ struct AptStand {
     double lon = 0.0;
     double lat = 0.0;
     float hdgt = 0.0f;
-    bool has_jw = false;  // a jetway's cab ends closer than 25 m
-    char width_class =
-        0;  // ICAO width class 'A'..'F' of the largest aircraft it takes, 0: not given
+    bool has_jw = false;   // a jetway's cab ends closer than 25 m
+    char width_class = 0;  // ICAO width class 'A'..'F' of its largest aircraft, 0: not given
 
     bool operator<(const AptStand& other) const { return name < other.name; }
 };
