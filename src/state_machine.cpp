@@ -27,15 +27,21 @@ constexpr float kIdentifyOnlyDist = 85.0f;
 // Within this distance_ (m) the last metres are shown, stepped at kFinalInterval.
 constexpr float kFinalDist = 6.0f;
 
-// In position: the nose wheel at most kStopWindow metres from the stop position, the main
-// wheels at most kInPositionMaxLateral metres off the centre line. Farther past is an overshoot.
+// In position: the nose wheel at most kStopWindow metres from the stop position, however far
+// off the centre line (an aircraft cannot back onto the line). Farther past is an overshoot.
 constexpr float kStopWindow = 0.5f;
-constexpr float kInPositionMaxLateral = 2.0f;
 // distance_, what the display counts down, is the nose wheel's distance less this (m).
 constexpr float kDistanceLead = 0.5f;
 // The distance shown is held in this range (m).
 constexpr float kMinShownDistance = -0.5f;
 constexpr float kMaxShownDistance = 12.0f;
+
+// Once the display counts the distance down, it keeps the aircraft it guides whatever its
+// angle from the DGS (near the stop a small offset is a large angle) until STOP or TOO FAR.
+// It lets go when the aircraft backs off beyond kHoldDist or turns more than kHoldMaxHdgt
+// degrees off the stand's heading.
+constexpr float kHoldDist = kMaxShownDistance;
+constexpr float kHoldMaxHdgt = 45.0f;
 
 // The azimuth is taken at the nose wheel while it is within kRefSlideStart metres of the stop
 // position, at the main wheels from kRefSlideStart + kRefSlideLength out, and slides between.
@@ -120,8 +126,7 @@ float Airport::StateMachine() {
     if (std::abs(ref_x) > kMinAzimuthLateral && ref_dist > 0.0f)
         azimuth = AngleDeg(ref_x, stand.dgs_dist_, ref_dist);
     const float nw_angle = nw_dist > 0.0f ? AngleDeg(nw_x, stand.dgs_dist_, nw_dist) : 0.0f;
-    const bool in_position =
-        std::abs(mw_x) <= kInPositionMaxLateral && std::abs(nw_dist) <= kStopWindow;
+    const bool in_position = std::abs(nw_dist) <= kStopWindow;
 
     status_ = DgsStatus::kNone;
     track_ = DgsTrack::kNone;
@@ -140,18 +145,20 @@ float Airport::StateMachine() {
                 new_state = TRACK;
             break;
 
-        case TRACK:
+        case TRACK: {
+            const bool held = distance_ <= kHoldDist && std::abs(local_hdgt) <= kHoldMaxHdgt;
             if (!beacon)
                 new_state = DONE;
             else if (in_position)
                 new_state = GOOD;
             else if (nw_dist < -kStopWindow)
                 new_state = BAD;
-            else if (distance_ > kTrackMaxDist || std::abs(nw_angle) > kTrackMaxAngle)
+            else if (distance_ > kTrackMaxDist || (std::abs(nw_angle) > kTrackMaxAngle && !held))
                 new_state = ENGAGED;
             else
                 status_ = DgsStatus::kGuiding;
             break;
+        }
 
         case GOOD: {
             status_ = DgsStatus::kStop;
