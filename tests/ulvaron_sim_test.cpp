@@ -185,7 +185,7 @@ TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
                    status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
-        EXPECT_NE(out.find(", flips: 0\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(", flips: 0, dark: 0\n"), std::string::npos) << out;
     }
 }
 
@@ -216,7 +216,8 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
         std::string::npos)
         << out;
     EXPECT_NE(out.find("parked: 12/12, stop error m: median "), std::string::npos) << out;
-    EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + ", dark: 0\n"), std::string::npos)
+        << out;
 }
 
 TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {
