@@ -40,6 +40,10 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
         {"a pilot turning in from a taxilane",
          "arrive --airport XUDF --stand A1 --starts turn-in --from 70 --offset -10 --pilot",
          "jetway commands: 1"},
+        // The main wheels stand 6 m off the line at the stop.
+        {"a straight run 20 degrees off onto a point 2 m beside the stop",
+         "arrive --airport XUDF --stand A1 --from 40 --offset 2 --heading-error 20",
+         "nose wheel: stop error 0.4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,7 +58,8 @@ SweepStart StartOf(const std::vector<const AptStand*>& stands, const AircraftTyp
             break;
         case StartKind::kTurnIn: {
             // The taxilane's distance out; 5 to 40 m along it to the turn, from either side.
-            const float longer = std::max(0.0f, start.type->nw_z - start.type->mw_z - kA320Wheelbase);
+            const float longer =
+                std::max(0.0f, start.type->nw_z - start.type->mw_z - kA320Wheelbase);
             start.place.from = uniform(50.0f, 95.0f) + longer;
             start.place.offset = uniform(5.0f, 40.0f) * (uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f);
             break;
@@ -152,11 +153,9 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         flipped += !result.takeovers.empty();
         dark += result.dark;
         if (result.ok && result.takeovers.empty() && !result.dark) continue;
-        const char* what = !result.ok                 ? "failed"
-                           : !result.takeovers.empty() ? "flipped"
-                                                       : "dark";
-        out << what << ": seed " << seed << " " << Describe(start)
-            << ": " << Outcome(result) << "\n";
+        const char* what = !result.ok ? "failed" : !result.takeovers.empty() ? "flipped" : "dark";
+        out << what << ": seed " << seed << " " << Describe(start) << ": " << Outcome(result)
+            << "\n";
         listed = true;
     }
     if (listed)
@@ -165,7 +164,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
             << " --replay SEED\n";
     out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
     out << "parked: " << parked << "/" << o.count << ", stop error m: " << Stats(stop_errors)
-        << ", lateral m: " << Stats(lateral_errors) << ", flips: " << flipped
-        << ", dark: " << dark << "\n";
+        << ", lateral m: " << Stats(lateral_errors) << ", flips: " << flipped << ", dark: " << dark
+        << "\n";
     return parked == o.count ? 0 : 1;
 }
