@@ -263,7 +263,7 @@ def build(xp12):
     pose(obj, "come_ahead", "Come ahead (track 2): wands beckon toward the head.",
          no_turn(2), BECKON, BECKON, ranges)
     # In the last 6 m the raised wands close in with the distance and meet at the stop position.
-    closing = {"shoulder": ([(0, 182), (6, 128)], "distance"), "wrist": ([(0, 30), (6, 0)], "distance")}
+    closing = {"shoulder": ([(0, 176), (6, 124)], "distance"), "wrist": ([(0, 30), (6, 0)], "distance")}
     pose(obj, "slow_closing", "Slow down, distance closing (track 3): the V of the wands closes.",
          no_turn(3), ARM_UP, ARM_UP, ranges, closing)
     # Turn signals seen from the pilot: the arm on the side to turn to points, the other beckons.

@@ -281,12 +281,13 @@ class Checker {
             if (!Opaque(x0, x1, y0, y1, nullptr)) continue;
             int at[2];
             if (!Opaque(x0 - kMargin, x1 + kMargin, y0 - kMargin, y1 + kMargin, at))
-                return Problem(c.number, "a face samples texels " + std::to_string(x0) + ".." +
+                return Problem(c.number, "the texels " + std::to_string(x0) + ".." +
                                              std::to_string(x1) + " x " + std::to_string(y0) +
-                                             ".." + std::to_string(y1) + " of " +
-                                             "the texture with a transparent texel at " +
+                                             ".." + std::to_string(y1) +
+                                             " of a face have a transparent one within " +
+                                             std::to_string(kMargin) + ", at " +
                                              std::to_string(at[0]) + ", " + std::to_string(at[1]) +
-                                             " within " + std::to_string(kMargin) + " texels");
+                                             " (a seam where the texture is filtered)");
         }
     }
 
