@@ -51,7 +51,7 @@ def draw_atlas():
     garment("vest_front", 64, HIVIS, [(38, 43), (50, 55)],
             lambda x, y: (braces(x, y), day.rect(x + 31, y, 2, 64, (150, 160, 20, 255))))
     garment("vest_back", 64, HIVIS, [(38, 43), (50, 55)],
-            lambda x, y: (braces(x, y), draw_text(day, "ULVARON", x + 4, y + 20, 1.4, 0.75, NAVY)))
+            lambda x, y: (braces(x, y), draw_text(day, "ULVARON", x + 11, y + 22, 1.0, 0.6, NAVY)))
     garment("sleeve", 32, HIVIS, [(40, 46)])
     garment("trousers", 32, NAVY, [(44, 48), (52, 56)])
 
@@ -110,29 +110,37 @@ def tube(cx, cz, profile):
     return [(p[0], cx, cz, p[1], p[-1]) for p in profile]
 
 
+def solid(region_uv):
+    """The skin of a loft in one colour."""
+    return lambda a, y: Region(region_uv)
+
+
+def wrapped(region_uv, y0, y1):
+    """The skin of a loft wrapped once round it between heights y0 and y1, its seam on -X."""
+    return lambda a, y: Region(region_uv, -90, 270, y0, y1)
+
+
 def build_person(obj, uv):
-    solid = lambda key: (lambda a, y: Region(uv[key]))
-    wrapped = lambda key, y0, y1: (lambda a, y: Region(uv[key], -90, 270, y0, y1))
     obj.begin_range()
     for side in (-1, 1):
         x = side * 0.1
         # A shoe, longer forward than back, closed underneath and rounded over the toes.
         obj.loft([(0.0, x, 0.035, 0.0, 0.0), (0.0, x, 0.035, 0.052, 0.135),
                   (0.045, x, 0.04, 0.056, 0.138), (0.085, x, 0.02, 0.047, 0.1),
-                  (0.11, x, 0.0, 0.04, 0.05)], 10, solid("shoe"))
+                  (0.11, x, 0.0, 0.04, 0.05)], 10, solid(uv["shoe"]))
         # The leg in its trousers, from the ankle into the hips, knee and calf shaped.
         obj.loft(tube(x, 0.0, [(0.07, 0.047), (0.2, 0.055), (0.36, 0.062), (0.5, 0.057),
-                               (0.7, 0.08), (0.8, 0.083), (0.9, 0.078)]), 10,
-                 wrapped("trousers", 0.07, 0.9))
+                               (0.7, 0.08), (0.8, 0.08), (0.9, 0.068)]), 10,
+                 wrapped(uv["trousers"], 0.07, 0.9))
     # Hips in the trousers, then the torso in the vest, its shoulders sloping to the neck.
-    obj.loft(tube(0, 0, [(0.8, 0.0, 0.0), (0.8, 0.172, 0.11), (0.88, 0.178, 0.114)]), 12,
-             solid("navy"))
+    obj.loft(tube(0, 0, [(0.8, 0.0, 0.0), (0.8, 0.172, 0.11), (0.88, 0.172, 0.11)]), 12,
+             solid(uv["navy"]))
     vest = lambda a, y: Region(uv["vest_front"], -90, 90, 0.86, 1.5) if -90 <= a <= 90 else \
         Region(uv["vest_back"], 90, 270, 0.86, 1.5)
     obj.loft(tube(0, 0, [(0.86, 0.185, 0.12), (1.0, 0.172, 0.112), (1.08, 0.16, 0.108),
                          (1.2, 0.172, 0.118), (1.32, 0.19, 0.122), (1.41, 0.2, 0.112),
                          (1.46, 0.16, 0.094), (1.49, 0.075, 0.065), (1.5, 0.0, 0.0)]), 12, vest)
-    obj.loft(tube(0, 0.005, [(1.45, 0.054), (1.52, 0.05), (1.6, 0.05)]), 10, solid("skin"))
+    obj.loft(tube(0, 0.005, [(1.45, 0.054), (1.52, 0.05), (1.6, 0.05)]), 10, solid(uv["skin"]))
 
     # The head: the face on its front (between two of its rings), hair at the back, under a
     # hard hat.
@@ -146,33 +154,32 @@ def build_person(obj, uv):
     obj.loft(head_rings, 12, head)
     obj.loft([(1.712, 0, 0.012, 0.0, 0.0), (1.712, 0, 0.012, 0.098, 0.118),
               (1.722, 0, 0.012, 0.098, 0.118)] + ellipsoid(1.722, 0.11, 0, 0.005, 0.09, 0.106, 5, 0, 90),
-             12, solid("helmet"))
+             12, solid(uv["helmet"]))
     for side in (-1, 1):  # ear defenders
-        obj.loft(ellipsoid(1.665, 0.048, side * 0.083, 0.008, 0.022, 0.038, 5), 8, solid("ear_cup"))
+        obj.loft(ellipsoid(1.665, 0.048, side * 0.083, 0.008, 0.022, 0.038, 5), 8, solid(uv["ear_cup"]))
     return obj.end_range()
 
 
 def build_arm(obj, uv):
     """Upper arm, forearm and hand with wand, each modelled down from its own joint."""
-    sleeve = lambda y0, y1: (lambda a, y: Region(uv["sleeve"], -90, 270, y0, y1))
-    solid = lambda key: (lambda a, y: Region(uv[key]))
     obj.begin_range()
     obj.loft(tube(0, 0, [(-UPPER_ARM - 0.03, 0.0), (-UPPER_ARM - 0.03, 0.042), (-0.2, 0.048),
                          (-0.08, 0.055), (0.0, 0.058), (0.03, 0.048), (0.05, 0.0)]), 10,
-             sleeve(-UPPER_ARM - 0.03, 0.05))
+             wrapped(uv["sleeve"], -UPPER_ARM - 0.03, 0.05))
     upper = obj.end_range()
     obj.begin_range()
     obj.loft(tube(0, 0, [(-FOREARM - 0.01, 0.0), (-FOREARM - 0.01, 0.033), (-0.2, 0.036),
-                         (-0.07, 0.045), (0.0, 0.045), (0.035, 0.0)]), 10, sleeve(-FOREARM - 0.01, 0.035))
+                         (-0.07, 0.045), (0.0, 0.045), (0.035, 0.0)]), 10,
+             wrapped(uv["sleeve"], -FOREARM - 0.01, 0.035))
     forearm = obj.end_range()
     obj.begin_range()
     # A gloved fist closed round the wand's handle, the wand going on from its lower end.
     obj.loft(tube(0, 0, [(-0.115, 0.0, 0.0), (-0.105, 0.03, 0.028), (-0.075, 0.046, 0.042),
                          (-0.035, 0.045, 0.04), (0.0, 0.033, 0.03), (0.015, 0.0, 0.0)]), 10,
-             solid("glove"))
-    obj.loft(tube(0, 0, [(-0.14, 0.018), (-0.02, 0.018)]), 8, solid("handle"))
+             solid(uv["glove"]))
+    obj.loft(tube(0, 0, [(-0.14, 0.018), (-0.02, 0.018)]), 8, solid(uv["handle"]))
     obj.loft(tube(0, 0, [(WAND_TIP, 0.0), (WAND_TIP, 0.012), (WAND_TIP + 0.012, 0.02),
-                         (-0.14, 0.023), (-0.13, 0.0)]), 8, solid("wand"))
+                         (-0.14, 0.023), (-0.13, 0.0)]), 8, solid(uv["wand"]))
     hand = obj.end_range()
     return upper, forearm, hand
 

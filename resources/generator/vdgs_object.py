@@ -62,7 +62,8 @@ class Atlas:
 
     def led(self, name, w, h, draw):
         """An LED element: dim dots by day, cut out around them; bright dots in the lit texture."""
-        self.area(name, w, h, lambda cv, x, y: draw(cv, x, y, lambda c: tuple(int(v * 0.28) for v in c) + (255,)),
+        dim = lambda c: tuple(int(v * 0.28) for v in c) + (255,)
+        self.area(name, w, h, lambda cv, x, y: draw(cv, x, y, dim),
                   lambda cv, x, y: draw(cv, x, y, lambda c: c + (255,)))
 
     def solid(self, name, rgba):
@@ -73,13 +74,16 @@ class Atlas:
 def draw_atlas():
     """Areas are asked for tallest first, which packs them into the one 512 x 512 texture."""
     atlas = Atlas()
-    atlas.led("stop_lamp", 32, 256, lambda cv, x, y, col: draw_pattern(cv, ["####"] * 32, x, y, 8, 3.4, col(RED)))
-    atlas.led("arrow", 128, 96, lambda cv, x, y, col: draw_pattern(cv, ARROW_RIGHT, x, y, 8, 3.4, col(RED)))
+    atlas.led("stop_lamp", 32, 256,
+              lambda cv, x, y, col: draw_pattern(cv, ["####"] * 32, x, y, 8, 3.4, col(RED)))
+    atlas.led("arrow", 128, 96,
+              lambda cv, x, y, col: draw_pattern(cv, ARROW_RIGHT, x, y, 8, 3.4, col(RED)))
     messages = {"STOP": (256, RED), "OK": (128, GREEN), "TOO": (192, RED), "FAR": (192, RED)}
     for text, (w, colour) in messages.items():
         dx = (w - (6 * len(text) - 1) * 10) // 2
         atlas.led(f"msg_{text}", w, 80,
-                  lambda cv, x, y, col, t=text, dx=dx, c=colour: draw_text(cv, t, x + dx, y + 5, 10, 4.2, col(c)))
+                  lambda cv, x, y, col, t=text, dx=dx, c=colour:
+                  draw_text(cv, t, x + dx, y + 5, 10, 4.2, col(c)))
 
     # A yellow and black warning band at the foot of the pole.
     def hazard(cv, x0, y0):
@@ -92,9 +96,11 @@ def draw_atlas():
                   lambda cv, x, y, col, ch=ch: draw_text(cv, ch, x + 1, y + 3, 6, 2.5, col(AMBER)))
     atlas.led("azimuth_marker", 32, 48,
               lambda cv, x, y, col: draw_pattern(cv, AZIMUTH_MARKER, x + 1, y + 3, 6, 2.6, col(AMBER)))
-    atlas.led("chevron", 96, 48, lambda cv, x, y, col: draw_pattern(cv, CHEVRON_UP, x, y, 8, 3.4, col(AMBER)))
+    atlas.led("chevron", 96, 48,
+              lambda cv, x, y, col: draw_pattern(cv, CHEVRON_UP, x, y, 8, 3.4, col(AMBER)))
     scale = ["." * 15 + "#" + "." * 15, "#" + "." * 14 + "#" + "." * 14 + "#", "#" * 31, "#" + "." * 29 + "#"]
-    atlas.led("azimuth_scale", 256, 32, lambda cv, x, y, col: draw_pattern(cv, scale, x + 4, y, 8, 2.6, col(AMBER)))
+    atlas.led("azimuth_scale", 256, 32,
+              lambda cv, x, y, col: draw_pattern(cv, scale, x + 4, y, 8, 2.6, col(AMBER)))
 
     # The maker's plate under the display: painted, not lit.
     def label(cv, x, y):
@@ -104,7 +110,8 @@ def draw_atlas():
     for name, rgba in [("cabinet", CABINET), ("pole", POLE), ("panel", PANEL), ("hood", HOOD),
                        ("concrete", CONCRETE)]:
         atlas.solid(name, rgba)
-    atlas.led("bar_row", 64, 16, lambda cv, x, y, col: draw_pattern(cv, ["########"], x, y, 8, 3.4, col(AMBER)))
+    atlas.led("bar_row", 64, 16,
+              lambda cv, x, y, col: draw_pattern(cv, ["########"], x, y, 8, 3.4, col(AMBER)))
     return atlas
 
 

@@ -257,8 +257,10 @@ class Checker {
     // bilinear filtering and mipmaps blend a transparent neighbour in: a see-through seam at
     // its edge. Areas with transparent texels of their own are cut-outs and are left alone.
     void CheckMargins(const Command& c, const ObjectFile& obj) {
-        if (day_.width == 0) return;
-        const int offset = std::stoi(c.words[1]), count = std::stoi(c.words[2]);
+        int offset = 0, count = 0;
+        if (day_.width == 0 || day_.width > 65536 || day_.height > 65536 ||
+            !ParseInt(c.words[1], offset) || !ParseInt(c.words[2], count))
+            return;
         for (int i = offset; i + 2 < offset + count; i += 3) {
             float s0 = 1e9f, s1 = -1e9f, t0 = 1e9f, t1 = -1e9f;
             bool usable = true;
