@@ -219,8 +219,9 @@ def pose(obj, name, why, conditions, left, right, ranges, driven=None):
 
 # Slow down: arms held out and down, patting from the waist to the knees. Nothing in the values
 # runs with time but the distance, which falls fast exactly while this signal shows: one pat in
-# each PAT metres closed, about one a second at the 3 m/s that calls for it. The keys cover the
-# 30 m where the signal can show and end flat.
+# each PAT metres closed, about one a second at the 3 m/s that calls for it. The plugin shows at
+# most 12 m, so farther out the arms hold still at the top of a pat; the keys go on to 39 m and
+# end flat, so that no value swings them past their range.
 PAT = 3.0
 PAT_KEYS = ([(-10, 45)] + [(k * PAT / 2, 20 if k % 2 else 45) for k in range(27)]
             + [(13 * PAT + 0.01, 45)])
