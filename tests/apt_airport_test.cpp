@@ -57,6 +57,8 @@ const ParseCase kParseCases[] = {
      "XAAA: [A1]"},
     {"1054 is a tower row too", "1 12 0 0 XAAA Alpha\n1054 118100 TWR\n1300 1 2 3 gate jets A1\n",
      false, "XAAA: [A1]"},
+    {"a header elevation below sea level",
+     "1 -11 0 0 XAAA Alpha\n54 12345 TWR\n1300 1 2 3 gate jets A1\n", false, "XAAA: [A1]"},
     {"no tower row: not stored", "1 12 0 0 XAAA Alpha\n1300 1 2 3 gate jets A1\n", false, ""},
     {"no ramp start: not stored", "1 12 0 0 XAAA Alpha\n54 12345 TWR\n", false, ""},
     {"rows before any header are passed over",
