@@ -276,6 +276,7 @@ class AptLookup : public AptParser {
         AptParser::SetUp();
         Parse("1 0 0 0 KSEA S\n54 1 T\n1300 1.5 2.25 3.125 gate jets B\n1300 1 2 3 gate jets A\n");
         Parse("1 0 0 0 XIGN I\n", true);
+        ASSERT_NE(AptAirport::LookupAirport("KSEA"), nullptr);
         TakeLog();
     }
 };

@@ -35,6 +35,7 @@ class Docking : public LinkedPluginTest {
         plane.ResetBeacon();
         sim::SetFloat("sim/graphics/scenery/percent_lights_on", 1.0f);  // brightness 0.025
         airport_ = Airport::LoadAirport("XTST");
+        ASSERT_NE(airport_, nullptr);
         airport_->ResetState(Airport::ACTIVE);
         TakeLog();
     }
@@ -264,7 +265,7 @@ TEST_F(Docking, SideRoads) {
         SCOPED_TRACE(r.what);
         if (&r != roads) {  // a fresh world for each road
             TearDown();
-            SetUp();
+            ASSERT_NO_FATAL_FAILURE(SetUp());
         }
         operation_mode = r.mode;
         plane.dont_connect_jetway = r.dont_connect_jetway;
