@@ -18,10 +18,13 @@ constexpr float kLogPeriod = 2.0f;
 // DONE, and BAD once the beacon is off, end in INACTIVE this many seconds after the transition.
 constexpr float kResetDelay = 5.0f;
 
-// TRACK holds while distance_ is at most kTrackMaxDist metres and nw_angle at most
-// kTrackMaxAngle degrees either side; outside that window the docking is ENGAGED again.
+// TRACK holds while distance_ is at most kTrackMaxDist metres, nw_angle at most kTrackMaxAngle
+// degrees either side and the aircraft heads within kTrackMaxHdgt degrees of the stand's heading
+// (one taxiing across the stand's line is not yet, or no longer, coming in); outside that
+// window the docking is ENGAGED again.
 constexpr float kTrackMaxDist = 105.0f;
 constexpr float kTrackMaxAngle = 15.0f;
+constexpr float kTrackMaxHdgt = 45.0f;
 // Beyond this distance_ (m) TRACK only identifies the aircraft: too far to show a deviation.
 constexpr float kIdentifyOnlyDist = 85.0f;
 // Within this distance_ (m) the last metres are shown, stepped at kFinalInterval.
@@ -36,12 +39,10 @@ constexpr float kDistanceLead = 0.5f;
 constexpr float kMinShownDistance = -0.5f;
 constexpr float kMaxShownDistance = 12.0f;
 
-// Once the display counts the distance down, it keeps the aircraft it guides whatever its
-// angle from the DGS (near the stop a small offset is a large angle) until STOP or TOO FAR.
-// It lets go when the aircraft backs off beyond kHoldDist or turns more than kHoldMaxHdgt
-// degrees off the stand's heading.
+// Once the display counts the distance down, nw_angle no longer ends TRACK (near the stop a
+// small offset is a large angle from the DGS): the aircraft keeps its display to STOP or TOO FAR
+// unless it turns away or backs off beyond kHoldDist.
 constexpr float kHoldDist = kMaxShownDistance;
-constexpr float kHoldMaxHdgt = 45.0f;
 
 // The azimuth is taken at the nose wheel while it is within kRefSlideStart metres of the stop
 // position, at the main wheels from kRefSlideStart + kRefSlideLength out, and slides between.
@@ -141,24 +142,24 @@ float Airport::StateMachine() {
         case ENGAGED:
             if (!beacon)
                 new_state = DONE;
-            else if (distance_ <= kTrackMaxDist && std::abs(nw_angle) <= kTrackMaxAngle)
+            else if (distance_ <= kTrackMaxDist && std::abs(nw_angle) <= kTrackMaxAngle &&
+                     std::abs(local_hdgt) <= kTrackMaxHdgt)
                 new_state = TRACK;
             break;
 
-        case TRACK: {
-            const bool held = distance_ <= kHoldDist && std::abs(local_hdgt) <= kHoldMaxHdgt;
+        case TRACK:
             if (!beacon)
                 new_state = DONE;
             else if (in_position)
                 new_state = GOOD;
             else if (nw_dist < -kStopWindow)
                 new_state = BAD;
-            else if (distance_ > kTrackMaxDist || (std::abs(nw_angle) > kTrackMaxAngle && !held))
+            else if (distance_ > kTrackMaxDist || std::abs(local_hdgt) > kTrackMaxHdgt ||
+                     (std::abs(nw_angle) > kTrackMaxAngle && distance_ > kHoldDist))
                 new_state = ENGAGED;
             else
                 status_ = DgsStatus::kGuiding;
             break;
-        }
 
         case GOOD: {
             status_ = DgsStatus::kStop;

@@ -286,7 +286,7 @@ TEST_F(Docking, SideRoads) {
     }
 }
 
-TEST_F(Docking, TheLastMetresKeepTheAircraftUntilItTurnsAwayOrBacksOff) {
+TEST_F(Docking, TheDisplayTakesAnAircraftComingInAndKeepsItToTheStop) {
     struct Point {
         float nose_dist, lateral, local_hdgt;
     };
@@ -317,6 +317,9 @@ TEST_F(Docking, TheLastMetresKeepTheAircraftUntilItTurnsAwayOrBacksOff) {
          0,
          0},
         {"turning away 50 degrees", {{20, 0, 0}, {3, 5, 0}, {3, 5, 50}}, Airport::ENGAGED, 0, 0},
+        // On the taxilane before turning in: no guidance yet, though within 15 degrees.
+        {"crossing the line 50 m out", {{50, 0, 80}}, Airport::ENGAGED, 0, 0},
+        {"turned in to 40 degrees", {{50, 0, 80}, {45, 0, 40}}, Airport::TRACK, 1, 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
