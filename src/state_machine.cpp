@@ -126,7 +126,9 @@ float Airport::StateMachine() {
     float azimuth = 0.0f;
     if (std::abs(ref_x) > kMinAzimuthLateral && ref_dist > 0.0f)
         azimuth = AngleDeg(ref_x, stand.dgs_dist_, ref_dist);
-    const float nw_angle = nw_dist > 0.0f ? AngleDeg(nw_x, stand.dgs_dist_, nw_dist) : 0.0f;
+    // At and past the stop, the nose wheel's angle as seen at the stop: an aircraft beside the
+    // stop is outside the window, however far it has rolled on.
+    const float nw_angle = AngleDeg(nw_x, stand.dgs_dist_, std::max(nw_dist, 0.0f));
     const bool in_position = std::abs(nw_dist) <= kStopWindow;
 
     status_ = DgsStatus::kNone;

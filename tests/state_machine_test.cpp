@@ -320,6 +320,7 @@ TEST_F(Docking, TheDisplayTakesAnAircraftComingInAndKeepsItToTheStop) {
         // On the taxilane before turning in: no guidance yet, though within 15 degrees.
         {"crossing the line 50 m out", {{50, 0, 80}}, Airport::ENGAGED, 0, 0},
         {"turned in to 40 degrees", {{50, 0, 80}, {45, 0, 40}}, Airport::TRACK, 1, 12},
+        {"beside the stop, never guided", {{-0.2f, 5, 0}}, Airport::ENGAGED, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
