@@ -28,14 +28,17 @@ TEST(DgsWords, SayWhatTheVdgsShows) {
         {"stop", Values(2, 3, 0, 0), "STOP"},
         {"parked", Values(3, 0, 0, 0), "OK"},
         {"overshoot", Values(4, 3, 0, 0), "TOO FAR"},
-        {"a vector without slow", {1, 2, 2, 0, 12, 'A', '3', '2', '0', 1}, "A320  ◀ steer left  12.0 m"},
+        {"a vector without slow",
+         {1, 2, 2, 0, 12, 'A', '3', '2', '0', 1},
+         "A320  ◀ steer left  12.0 m"},
     };
     for (const auto& c : cases) EXPECT_EQ(DgsWords(c.values, false), c.words) << c.what;
 }
 
 TEST(DgsWords, AMarshallerGivesItsSignal) {
     EXPECT_EQ(DgsWords(Values(1, 2, 2, 10), true), "marshaller: come ahead, turn left");
-    EXPECT_EQ(DgsWords(Values(2, 3, 0, 0), true), "marshaller: STOP (wands crossed above the head)");
+    EXPECT_EQ(DgsWords(Values(2, 3, 0, 0), true),
+              "marshaller: STOP (wands crossed above the head)");
 }
 
 TEST(DgsWords, TheLineKeepsTheCodesInAColumn) {

@@ -87,8 +87,7 @@ TEST_F(RealData, GlobalAirportsAlone) {
 TEST_F(RealData, PacksInPriorityOrderWithAnIgnoredPack) {
     if (!HavePacks())
         GTEST_SKIP() << "the real scenery packs are only in the real data folder " << kData
-                     << ", which is not here (the global airports file is: " << global_file_
-                     << ")";
+                     << ", which is not here (the global airports file is: " << global_file_ << ")";
     ASSERT_TRUE(AptAirport::CollectAirports(MadeRoot()));
     EXPECT_EQ(Statistics(), std::make_pair(105, 1217));
 

@@ -115,8 +115,9 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     out = RunCommand(std::string("'") + ULVARON_SIM + "' --help 2>/dev/null", status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.find("usage:\n"), 0u) << out;
-    EXPECT_NE(out.find("window --airport ID [--stand NAME] [--select NAME]\n            --png FILE\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("window --airport ID [--stand NAME] [--select NAME]\n            --png FILE\n"),
+        std::string::npos)
         << out;
 }
 
