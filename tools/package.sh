@@ -17,6 +17,8 @@ fail() {
   exit 1
 }
 
+# cmake reads the presets: a fresh machine (the release's container) has none before this.
+command -v cmake >/dev/null || tools/install-deps.sh default
 known=$(cmake --list-presets=configure | sed -n 's/^  "\([^"]*\)".*/\1/p' | tr '\n' ' ')
 for preset in "${presets[@]}"; do
   [[ " $known" == *" $preset "* ]] ||
