@@ -21,16 +21,16 @@ TEST(DgsWords, SayWhatTheVdgsShows) {
     } cases[] = {
         {"dark", Values(0, 0, 0, 0), "dark"},
         {"identified", Values(1, 0, 1, 0), "A320"},
-        {"steer left", Values(1, 2, 2, 12), "A320  ◀ steer left  12.0 m"},
-        {"steer right", Values(1, 1, 3, 4.5f), "A320  ▶ steer right   4.5 m"},
-        {"on the line", Values(1, 0, 2, 8), "A320  ▲ straight ahead   8.0 m"},
-        {"closing too fast", Values(1, 2, 2, 9, 1), "SLOW  ◀ steer left   9.0 m"},
+        {"steer left", Values(1, 2, 2, 12), "A320  ◀ steer left    12.0 m"},
+        {"steer right", Values(1, 1, 3, 4.5f), "A320  ▶ steer right    4.5 m"},
+        {"no steering cue", Values(1, 0, 2, 8), "A320  │ hold heading   8.0 m"},
+        {"closing too fast", Values(1, 2, 2, 9, 1), "SLOW  ◀ steer left     9.0 m"},
         {"stop", Values(2, 3, 0, 0), "STOP"},
         {"parked", Values(3, 0, 0, 0), "OK"},
         {"overshoot", Values(4, 3, 0, 0), "TOO FAR"},
         {"a vector without slow",
          {1, 2, 2, 0, 12, 'A', '3', '2', '0', 1},
-         "A320  ◀ steer left  12.0 m"},
+         "A320  ◀ steer left    12.0 m"},
     };
     for (const auto& c : cases) EXPECT_EQ(DgsWords(c.values, false), c.words) << c.what;
 }
@@ -44,10 +44,10 @@ TEST(DgsWords, AMarshallerGivesItsSignal) {
 TEST(DgsWords, TheLineKeepsTheCodesInAColumn) {
     const std::string left = DgsLine(Values(1, 2, 2, 12), false);
     const std::string stop = DgsLine(Values(2, 3, 0, 0), false);
-    EXPECT_EQ(left.rfind("dgs  A320  ◀ steer left  12.0 m ", 0), 0u) << left;
+    EXPECT_EQ(left.rfind("dgs  A320  ◀ steer left    12.0 m ", 0), 0u) << left;
     EXPECT_NE(left.find("  status 1 track 2 lr 2 azimuth +0.0 distance 12.0"), std::string::npos);
     EXPECT_EQ(stop.rfind("dgs  STOP ", 0), 0u) << stop;
-    // The arrow takes three bytes and one column: the codes start in the same column.
+    // The arrows take three bytes and one column: the codes start in the same column.
     EXPECT_EQ(left.find("status") - 2, stop.find("status")) << left << "\n" << stop;
 }
 

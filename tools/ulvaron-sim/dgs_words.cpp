@@ -8,7 +8,8 @@
 namespace {
 
 constexpr std::size_t kValues = 11;
-constexpr std::size_t kWordsColumns = 30;
+constexpr std::size_t kWordsColumns = 34;  // the codes' column, past most marshaller signals
+constexpr std::size_t kCueColumns = 14;    // the longest steering cue
 
 // Columns on a terminal: UTF-8 continuation bytes take none.
 std::size_t Columns(const std::string& text) {
@@ -43,10 +44,12 @@ std::string DgsWords(const std::vector<float>& values, bool marshaller) {
         for (int i = 5; i < 9; ++i)
             if (v[i] > 0) words += char(int(v[i]));
     if (track < 2) return words.empty() ? "identified" : words;
-    const char* cue = lr == 1 ? "▶ steer right" : lr == 2 ? "◀ steer left" : "▲ straight ahead";
-    char rest[48];
-    std::snprintf(rest, sizeof rest, "%s%s  %4.1f m", words.empty() ? "" : "  ", cue, v[4]);
-    return words + rest;
+    // No arrow: the heading is within 1.5 degrees of what the stand asks.
+    std::string cue = lr == 1 ? "▶ steer right" : lr == 2 ? "◀ steer left" : "│ hold heading";
+    cue.append(kCueColumns - Columns(cue), ' ');
+    char distance[16];
+    std::snprintf(distance, sizeof distance, "  %4.1f m", v[4]);
+    return (words.empty() ? "" : words + "  ") + cue + distance;
 }
 
 std::string DgsLine(const std::vector<float>& values, bool marshaller) {

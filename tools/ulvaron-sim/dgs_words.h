@@ -8,7 +8,8 @@
 
 // `values` in the order of the DGS datarefs: status, lr, track, azimuth, distance,
 // icao_0..icao_3, brightness, slow (the last may be missing).
-// "A320  ◀ steer left  12.0 m" for a VDGS; the marshaller's signal for a marshaller.
+// "A320  ◀ steer left    12.0 m" for a VDGS (SLOW in place of the type while the aircraft closes
+// too fast; STOP, OK, TOO FAR; "dark"); the marshaller's signal for a marshaller.
 std::string DgsWords(const std::vector<float>& values, bool marshaller);
 
 // "dgs  WORDS  status S track T lr L azimuth A distance D", the words padded so that the codes
