@@ -116,7 +116,7 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out.find("usage:\n"), 0u) << out;
     EXPECT_NE(
-        out.find("window --airport ID [--stand NAME] [--select NAME]\n            --png FILE\n"),
+        out.find("window --airport ID [--stand NAME] [--select NAME]\n              --png FILE\n"),
         std::string::npos)
         << out;
 }

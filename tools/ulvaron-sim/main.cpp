@@ -97,7 +97,10 @@ void PrintUsage(std::ostream& out) {
         std::size_t end = help.find('\n');
         while (end != std::string::npos && help.compare(end + 1, 3, "   ") == 0)
             end = help.find('\n', end + 1);
-        out << "  " << help.substr(0, end) << "\n";
+        std::string synopsis = help.substr(0, end);
+        for (std::size_t at = 0; (at = synopsis.find('\n', at)) != std::string::npos; at += 3)
+            synopsis.insert(at + 1, "  ");
+        out << "  " << synopsis << "\n";
     }
     out << "ulvaron-sim COMMAND --help tells more.\n";
 }
