@@ -37,7 +37,8 @@ const std::map<std::string, std::string> kHelp = {
      "  (--plugin; the build's by default) keeps its own name there, as a renamed install would."},
     {"airports",
      "ulvaron-sim --xp-root DIR airports\n"
-     "  The scenery packs read, with their markers, and the airports and stands found."},
+     "  The scenery packs read, with their markers, the counts of airports and stands found,\n"
+     "  then each airport served: its id, its stands and the pack it comes from."},
     {"stands",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] stands ID [--tsv]\n"
      "  The stands of airport ID as the plugin builds them: index, name, DGS type and distance,\n"
