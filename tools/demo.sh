@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 log=build-demo/setup.log
 mkdir -p build-demo
 echo "tools/demo.sh: setting up (output in $log)" >&2
-if ! { tools/install-deps.sh demo && cmake --preset demo && cmake --build --preset demo; } >"$log" 2>&1; then
+if ! tools/build.sh demo >"$log" 2>&1; then
   echo "tools/demo.sh: the set-up failed; the last lines of $log:" >&2
   tail -n 15 "$log" >&2
   exit 1
