@@ -360,7 +360,7 @@ TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
     EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
     EXPECT_EQ(sim::MenuItems("Ulvaron"),
               (std::vector<std::string>{"Manually activate", "Cycle DGS", "Move DGS closer by 2m",
-                                        "Toggle UI"}));
+                                        "Toggle UI", "Next stand", "Previous stand"}));
     struct {
         const char* item;
         const char* command;
@@ -369,7 +369,9 @@ TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
         {"Manually activate", "Ulvaron/activate", "Manually activate searching for stands"},
         {"Cycle DGS", "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS"},
         {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer", "Move DGS closer by 2m"},
-        {"Toggle UI", "Ulvaron/toggle_ui", "Open UI"}};
+        {"Toggle UI", "Ulvaron/toggle_ui", "Open UI"},
+        {"Next stand", "Ulvaron/next_stand", "Pick the next stand of the list"},
+        {"Previous stand", "Ulvaron/previous_stand", "Pick the previous stand of the list"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         EXPECT_EQ(sim::CommandDescription(c.command), c.description);
@@ -434,8 +436,9 @@ TEST_F(LoadedPlugin, AnExceptionInACommandIsContainedToo) {
 // All a user can reach of the plugin: every command, pressed and through the menu; the window,
 // drawn and each of its widgets clicked; every dataref read, and the mode written.
 void UseEverything() {
-    const char* const commands[] = {"Ulvaron/cycle_dgs", "Ulvaron/move_dgs_closer",
-                                    "Ulvaron/activate", "Ulvaron/toggle_ui"};
+    const char* const commands[] = {"Ulvaron/cycle_dgs",  "Ulvaron/move_dgs_closer",
+                                    "Ulvaron/activate",   "Ulvaron/toggle_ui",
+                                    "Ulvaron/next_stand", "Ulvaron/previous_stand"};
     for (const char* command : commands) {
         sim::PressCommand(command);
         sim::RunFrames(1);
@@ -457,7 +460,16 @@ void UseEverything() {
           "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0", "Ulvaron/dgs/icao_1", "Ulvaron/dgs/icao_2",
           "Ulvaron/dgs/icao_3", "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/slow"})
         sim::GetFloat(name);
-    sim::GetInt("Ulvaron/on_ground");
+    for (const char* name :
+         {"Ulvaron/on_ground", "Ulvaron/status/state", "Ulvaron/status/dgs_type"})
+        sim::GetInt(name);
+    for (const char* name : {"Ulvaron/status/distance", "Ulvaron/status/lateral"})
+        sim::GetFloat(name);
+    for (const char* name :
+         {"Ulvaron/selected_stand", "Ulvaron/status/airport", "Ulvaron/status/stand"})
+        sim::GetBytes(name);
+    char a1[] = "A1";
+    XPLMSetDatab(XPLMFindDataRef("Ulvaron/selected_stand"), a1, 0, 2);
     XPLMDataRef mode = XPLMFindDataRef("Ulvaron/operation_mode");
     XPLMSetDatai(mode, 1);
     XPLMSetDatai(mode, XPLMGetDatai(mode) - 1);
@@ -490,7 +502,7 @@ TEST_F(LoadedPlugin, ReloadFromACopyLeavesNothingOfTheFirstBehind) {
     fs::copy_file(ULVARON_PLUGIN_BINARY, binary);
     ASSERT_EQ(Load(), 1);
     EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
-    EXPECT_EQ(sim::MenuItems("Ulvaron").size(), 4u);
+    EXPECT_EQ(sim::MenuItems("Ulvaron").size(), 6u);
     EXPECT_EQ(sim::GetFloat("Ulvaron/dgs/status"), -1.0f);
     Land();
     UseEverything();

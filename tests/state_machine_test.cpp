@@ -110,8 +110,8 @@ TEST_F(Docking, AnArrivalFromEngagedToDone) {
     EXPECT_EQ(Shown(0), (V{1, 2, 2, 0.5f, 12, 65, 51, 50, 48, 0.025f, 0}));
 
     At(0, 4);
-    EXPECT_FLOAT_EQ(Step(12), 0.03f);  // the last 6 m
-    EXPECT_EQ(Shown(0), (V{1, 2, 3, 0, 3.5f, 65, 51, 50, 48, 0.025f, 0}));
+    EXPECT_FLOAT_EQ(Step(12), 0.03f);  // the last 6 m, reached at 36 m/s: SLOW
+    EXPECT_EQ(Shown(0), (V{1, 2, 3, 0, 3.5f, 65, 51, 50, 48, 0.025f, 1}));
 
     At(0, 0.2f);
     EXPECT_FLOAT_EQ(Step(13), -1.0f);
@@ -318,15 +318,15 @@ TEST_F(Docking, TheMarshallerStartsItsLastSixMetresAtABlink) {
     float t = Approach(1, 30);
     ASSERT_EQ(airport_->state(), Airport::TRACK);
     At(1, 7);
-    Step(t += 0.2f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 0}));
+    Step(t += 0.2f);  // 23 m in 0.2 s: SLOW, the signal given at once
+    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 1}));
 
     At(1, 5);
     EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.03f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 0}));  // waits for a blink
+    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 1}));  // waits for a blink
     Blink();
     EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.03f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 3, 0, 4.5f, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Shown(1), (V{1, 0, 3, 0, 4.5f, 0, 0, 0, 0, 0, 1}));
 }
 
 TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
