@@ -37,6 +37,13 @@ namespace {
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kTurnInRadius = 25.0f;  // metres, of the main wheels' turn onto the stand's line
 constexpr float kTurnInSpeed = 5.0f;    // m/s along the taxilane and through the turn
+constexpr float kFastSpeed = 5.0f;      // m/s of a fast approach, until the DGS shows SLOW
+constexpr std::size_t kSlowValue = 10;  // the value of "Ulvaron/dgs/slow"
+
+// Whether a DGS's values show SLOW.
+bool ShowsSlow(const std::vector<float>& values) {
+    return values.size() > kSlowValue && values[kSlowValue] == 1.0f;
+}
 
 // Where an arrival starts, as the start kinds of StartKind read it.
 struct StartPlace {
@@ -91,13 +98,20 @@ class Watcher {
             std::array<float, 5> shown = {inst->values[0], inst->values[1], inst->values[2],
                                           inst->values[3],
                                           std::round(inst->values[4] * 2.0f) / 2.0f};
-            if (inst->updates == last_updates_[inst] || shown == shown_) {
+            const bool slow = ShowsSlow(inst->values);
+            if (inst->updates == last_updates_[inst] || (shown == shown_ && slow == slow_)) {
                 last_updates_[inst] = inst->updates;
                 continue;
             }
             last_updates_[inst] = inst->updates;
-            shown_ = shown;
             if (!frames_dir_.empty()) DrawFrame(*inst);
+            if (slow != slow_) {
+                slow_ = slow;
+                slow_seen_ = slow_seen_ || slow;
+                if (!quiet_ && !face_) Print(slow ? "dgs   SLOW" : "dgs   SLOW gone");
+            }
+            if (shown == shown_) continue;
+            shown_ = shown;
             if (quiet_) continue;
             if (face_) {
                 DrawFace(inst->values, inst->object_path.find("Marshaller") != std::string::npos);
@@ -111,7 +125,14 @@ class Watcher {
         }
     }
 
+    // Prints a line of the scenario's own among what the pilot sees.
+    void Note(const std::string& what) {
+        if (!quiet_) Print(what);
+    }
+
     float status() const { return shown_[0]; }
+    bool slow() const { return slow_; }  // a DGS shows SLOW
+    bool slow_seen() const { return slow_seen_; }
     const std::string& state() const { return state_; }
     bool Saw(const std::string& state) const { return seen_.contains(state); }
     // The stand the plugin serves, by the name and position its log gave.
@@ -202,6 +223,7 @@ class Watcher {
     std::size_t seen_lines_;
     std::string state_;
     std::array<float, 5> shown_{};
+    bool slow_ = false, slow_seen_ = false;
     std::unordered_map<const sim::Instance*, int> last_updates_;
 };
 
@@ -326,6 +348,20 @@ class Scenario {
         return true;
     }
 
+    // What a pilot does from the cockpit to pick the stand: presses "Ulvaron/NAME" or writes
+    // a stand's name to "Ulvaron/selected_stand"; then shows the pick as that dataref reads.
+    void PickFromCockpit(const CockpitPick& pick) {
+        if (pick.write) {
+            std::string name = pick.what;
+            XPLMSetDatab(XPLMFindDataRef("Ulvaron/selected_stand"), name.data(), 0,
+                         int(name.size()));
+        } else {
+            SetCommandOnce(("Ulvaron/" + pick.what).c_str());
+        }
+        Run(0.5f);
+        watch_.Note("selected stand '" + sim::GetBytes("Ulvaron/selected_stand") + "'");
+    }
+
     // Waits up to 5 s for the plugin to engage a stand, then switches that stand's DGS between
     // VDGS and marshaller, a change the plugin keeps in the user's stand file.
     bool CycleDgs() {
@@ -336,11 +372,16 @@ class Scenario {
         return true;
     }
 
-    // Taxis at 8 m/s, slowing in the last 20 m, until the DGS shows STOP (or TOO FAR) or the
-    // nose wheel is at the stop position.
-    void Taxi() {
+    // Taxis at 8 m/s, down to a walking pace of 2.4 m/s by 30 m before the stop and slower
+    // in the last 6 m, until the DGS shows STOP (or TOO FAR) or the nose wheel is at the stop
+    // position. `fast`: at 5 m/s until the DGS shows SLOW.
+    void Taxi(bool fast = false) {
         for (float t = 0; t < 300.0f && nose_dist_ > 0.0f && watch_.status() < 2.0f; t += kFrame) {
-            float speed = std::clamp(8.0f * nose_dist_ / 20.0f, 0.5f, 8.0f);
+            fast = fast && !watch_.slow();
+            float speed = fast ? kFastSpeed
+                               : std::clamp(std::min(0.4f * nose_dist_,
+                                                     2.4f + 0.1f * (nose_dist_ - 30.0f)),
+                                            0.5f, 8.0f);
             nose_dist_ = std::max(0.0f, nose_dist_ - speed * kFrame);
             Place();
             Run(kFrame);
@@ -417,8 +458,9 @@ class Scenario {
 
     // Taxis with the pilot model flying from what the DGS shows, until it has stopped at
     // the DGS's word, or overshot by 5 m, or 5 minutes have passed.
-    void TaxiWithPilot() {
+    void TaxiWithPilot(bool fast = false) {
         Pilot pilot;
+        if (fast) pilot.Hurry(kFastSpeed);
         SyncMainWheels();
         for (float t = 0; t < 300.0f && nose_dist_ > -5.0f; t += kFrame) {
             PilotControls c = pilot.Act(StandDisplay(), speed_, kFrame, OnLine());
@@ -589,12 +631,13 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
         !scenario.Start(o.manual))
         return 1;
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;
+    for (const CockpitPick& pick : o.picks) scenario.PickFromCockpit(pick);
     if (o.cycle_dgs && !scenario.CycleDgs()) return 1;
     scenario.LeadIn();
     if (o.pilot)
-        scenario.TaxiWithPilot();
+        scenario.TaxiWithPilot(o.fast);
     else
-        scenario.Taxi();
+        scenario.Taxi(o.fast);
     scenario.Park();
     out << "jetway commands: " << sim::CommandCount("sim/ground_ops/jetway") << "\n";
     scenario.Stop();
