@@ -329,6 +329,27 @@ TEST_F(Docking, TheMarshallerStartsItsLastSixMetresAtABlink) {
     EXPECT_EQ(Shown(1), (V{1, 0, 3, 0, 4.5f, 0, 0, 0, 0, 0, 1}));
 }
 
+TEST_F(Docking, AFastApproachShowsSlowInTheLastThirtyMetres) {
+    float t = Approach(0, 45.6f);
+    ASSERT_EQ(airport_->state(), Airport::TRACK);
+    TakeLog();
+    float d = 45.6f;
+    auto close = [&](float speed, int steps) {
+        for (int k = 0; k < steps; ++k) {
+            At(0, d -= speed * 0.2f);
+            Step(t += 0.2f);
+        }
+        return Shown(0)[10];
+    };
+    EXPECT_EQ(close(4.0f, 19), 0.0f);  // 30.4 m out
+    EXPECT_EQ(close(4.0f, 1), 1.0f);
+    EXPECT_EQ(close(2.0f, 4), 1.0f);  // slowing down, not yet under 2.5 m/s
+    EXPECT_EQ(close(2.0f, 1), 0.0f);
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "SLOW "),
+              (std::vector<std::string>{"SLOW shown, closing at 4.0 m/s, 29.6 m from the stop",
+                                        "SLOW gone, closing at 2.4 m/s, 27.6 m from the stop"}));
+}
+
 TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
     plane.nw_z = plane.mw_z = 0.0f;  // the azimuth is then measured at the aircraft itself
     float t = Approach(0, 40);

@@ -99,14 +99,14 @@ float GetFloat(const std::string& name) {
     return XPLMGetDataf(XPLMFindDataRef(name.c_str()));
 }
 
-std::string GetBytes(const std::string& name) {
+std::string GetString(const std::string& name) {
     internal::FaultsSuspended own_read;
     XPLMDataRef ref = XPLMFindDataRef(name.c_str());
     std::string bytes(static_cast<std::size_t>(std::max(0, XPLMGetDatab(ref, nullptr, 0, 0))),
                       '\0');
     bytes.resize(static_cast<std::size_t>(
         std::max(0, XPLMGetDatab(ref, bytes.data(), 0, static_cast<int>(bytes.size())))));
-    return bytes;
+    return bytes.substr(0, bytes.find('\0'));
 }
 
 }  // namespace sim

@@ -50,10 +50,11 @@ void SetBytes(const std::string& name, const std::string& bytes);
 // Makes XPLMFindDataRef return null for `name`, as a simulator without it would.
 void RemoveDataref(const std::string& name);
 // Reads a dataref by name as any plugin would, accessors of registered ones included;
-// 0 (empty bytes) when it does not exist or has another type.
+// 0 (empty) when it does not exist or has another type.
 int GetInt(const std::string& name);
 float GetFloat(const std::string& name);
-std::string GetBytes(const std::string& name);  // as many as the dataref says it holds
+// A byte dataref read as a text: its bytes up to the first NUL.
+std::string GetString(const std::string& name);
 
 // The local frame: XPLMWorldToLocal projects around this point (x east, y up, z south,
 // metres).

@@ -359,7 +359,7 @@ class Scenario {
             SetCommandOnce(("Ulvaron/" + pick.what).c_str());
         }
         Run(0.5f);
-        watch_.Note("selected stand '" + sim::GetBytes("Ulvaron/selected_stand") + "'");
+        watch_.Note("selected stand '" + sim::GetString("Ulvaron/selected_stand") + "'");
     }
 
     // Waits up to 5 s for the plugin to engage a stand, then switches that stand's DGS between
@@ -378,10 +378,10 @@ class Scenario {
     void Taxi(bool fast = false) {
         for (float t = 0; t < 300.0f && nose_dist_ > 0.0f && watch_.status() < 2.0f; t += kFrame) {
             fast = fast && !watch_.slow();
-            float speed = fast ? kFastSpeed
-                               : std::clamp(std::min(0.4f * nose_dist_,
-                                                     2.4f + 0.1f * (nose_dist_ - 30.0f)),
-                                            0.5f, 8.0f);
+            float speed =
+                fast ? kFastSpeed
+                     : std::clamp(std::min(0.4f * nose_dist_, 2.4f + 0.1f * (nose_dist_ - 30.0f)),
+                                  0.5f, 8.0f);
             nose_dist_ = std::max(0.0f, nose_dist_ - speed * kFrame);
             Place();
             Run(kFrame);

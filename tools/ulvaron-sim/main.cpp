@@ -178,8 +178,7 @@ int Main(const std::vector<std::string>& args) {
         else if (a == "--write-selected") {
             arrival.picks.push_back({true, ""});
             ok = value(arrival.picks.back().what);
-        }
-        else if (a == "--frames")
+        } else if (a == "--frames")
             ok = value(arrival.frames);
         else if (a == "--manual")
             arrival.manual = true;

@@ -36,7 +36,7 @@ class Pilot {
     // pilot who turned on until the cue changes would weave across the line.
     float SteerByCue(int lr, float seconds);
 
-    bool guided_ = false;  // the display has shown azimuth and distance
+    bool guided_ = false;    // the display has shown azimuth and distance
     float hurry_speed_ = 0;  // m/s while hurrying, 0 once not (or never)
     // The distance still to go as the pilot reckons it from the last distance shown and
     // the own speed since; negative while the display has not counted down.
