@@ -106,6 +106,7 @@ TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
         << out;
     EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
     EXPECT_EQ(out.find("\x1b["), std::string::npos);  // plain lines when not on a terminal
+    EXPECT_EQ(out.find("SLOW"), std::string::npos) << out;
 }
 
 TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
@@ -150,6 +151,7 @@ TEST(UlvaronSim, APilotFollowingTheDgsParksAtEveryStand) {
     EXPECT_NE(out.find("jetway commands: 12 in 12 arrivals\nparked: 12/12, stop error m: median "),
               std::string::npos)
         << out;
+    EXPECT_NE(out.find(", slow: 0\n"), std::string::npos) << out;  // at the pilot's own speeds
 
     out = RunSim(
         kDemo +
@@ -185,7 +187,7 @@ TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
                    status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
-        EXPECT_NE(out.find(", flips: 0\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(", flips: 0, slow: 0\n"), std::string::npos) << out;
     }
 }
 
@@ -216,7 +218,8 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
         std::string::npos)
         << out;
     EXPECT_NE(out.find("parked: 12/12, stop error m: median "), std::string::npos) << out;
-    EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + ", slow: "), std::string::npos)
+        << out;
 }
 
 TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {
@@ -250,6 +253,64 @@ TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {
     auto tracking = out.find("state TRACK");
     ASSERT_NE(greeting, std::string::npos) << out;
     EXPECT_LT(greeting, tracking) << out;
+    EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
+}
+
+// How often `text` occurs in `out`.
+int Count(const std::string& out, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = 0; (at = out.find(text, at)) != std::string::npos; at += text.size()) ++n;
+    return n;
+}
+
+TEST(UlvaronSim, SlowShowsOnAFastApproachOnly) {
+    struct {
+        const char* args;
+        int slow;
+    } cases[] = {
+        {"arrive --airport XUDF --stand A1 --pilot --fast", 1},
+        {"arrive --airport XUDF --stand B2 --fast", 1},  // the marshaller, without the pilot
+        {"arrive --airport XUDF --stand A1 --pilot", 0},
+        {"arrive --airport XUDF --stand B2", 0},
+        {"arrive --airport XUDF --stand A1 --starts turn-in --from 70 --offset -10 --pilot", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        int status = 0;
+        std::string out = RunSim(kDemo + " " + c.args, status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(Count(out, "dgs   SLOW\n"), c.slow) << out;
+        EXPECT_EQ(Count(out, "dgs   SLOW gone\n"), c.slow) << out;
+        if (c.slow) EXPECT_LT(out.find("dgs   SLOW\n"), out.find("dgs   SLOW gone\n")) << out;
+        EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
+    }
+}
+
+TEST(UlvaronSim, FramesAreDrawnAtEachChangeSlowIncluded) {
+    TempDir dir;
+    int status = 0;
+    std::string out = RunSim(
+        kDemo + " arrive --airport XUDF --stand A1 --pilot --fast --frames '" + dir.path() + "'",
+        status);
+    ASSERT_EQ(status, 0) << out;
+    int frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        frames += entry.path().extension() == ".png";
+    EXPECT_EQ(frames, Count(out, "  dgs   ")) << out;
+}
+
+TEST(UlvaronSim, PicksTheStandFromTheCockpit) {
+    int status = 0;
+    std::string out = RunSim(kDemo +
+                                 " arrive --airport XUDF --stand A2 --press next_stand --press "
+                                 "next_stand --press previous_stand --write-selected A2 "
+                                 "--write-selected Z9 --pilot",
+                             status);
+    EXPECT_EQ(status, 0) << out;
+    std::vector<std::string> picks;
+    for (std::size_t at = 0; (at = out.find("selected stand '", at)) != std::string::npos; ++at)
+        picks.push_back(out.substr(at + 16, out.find('\'', at + 16) - at - 16));
+    EXPECT_EQ(picks, (std::vector<std::string>{"A1", "A2", "A1", "A2", "A2"})) << out;
     EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
 }
 

@@ -36,7 +36,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kTurnInRadius = 25.0f;  // metres, of the main wheels' turn onto the stand's line
-constexpr float kTurnInSpeed = 5.0f;    // m/s along the taxilane and through the turn
+constexpr float kTurnInSpeed = 5.0f;    // m/s along the taxilane
+// m/s onto the stand's line: the pilot brakes from the taxilane's speed as the turn begins, at
+// kTurnInBraking m/s2, to a walking pace before the stop is near.
+constexpr float kTurnInPace = 2.5f;
+constexpr float kTurnInBraking = 1.0f;
 constexpr float kFastSpeed = 5.0f;      // m/s of a fast approach, until the DGS shows SLOW
 constexpr std::size_t kSlowValue = 10;  // the value of "Ulvaron/dgs/slow"
 
@@ -443,10 +447,11 @@ class Scenario {
     void LeadIn() {
         if (!turn_in_) return;
         const float side = main_lateral_ >= 0 ? 1.0f : -1.0f;
-        const float turn_rate = side * kTurnInSpeed / kTurnInRadius / kD2R;
         speed_ = kTurnInSpeed;
         for (float t = 0; t < 120.0f && side * local_hdgt_ < 0.0f; t += kFrame) {
             const bool turning = side * main_lateral_ <= kTurnInRadius;
+            if (turning) speed_ = std::max(kTurnInPace, speed_ - kTurnInBraking * kFrame);
+            const float turn_rate = side * speed_ / kTurnInRadius / kD2R;
             // The last step of the turn ends on the stand's heading.
             const float turn =
                 !turning ? 0.0f
@@ -734,6 +739,7 @@ struct SweepResult {
     std::string
         served;  // when the taxi ended, or when the nose wheel left the stop window past the stop
     std::vector<Scenario::Takeover> takeovers;
+    bool slow = false;  // a DGS showed SLOW
 };
 
 // The served stand, where the aircraft stopped and the takeovers, as one line tells them.
@@ -770,6 +776,7 @@ SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugi
     result.jetways = sim::CommandCount("sim/ground_ops/jetway");
     result.served = scenario.served_at_stop();
     result.takeovers = scenario.takeovers();
+    result.slow = scenario.watch().slow_seen();
     result.ok = result.stop.served && scenario.watch().Saw("PARKED") &&
                 scenario.watch().Saw("DONE") && std::abs(result.stop.nose_dist) <= 0.5f &&
                 result.jetways == 1;
@@ -797,7 +804,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
     }
     std::mt19937 random(o.seed);
     std::vector<float> stop_errors, lateral_errors;
-    int parked = 0, jetways = 0, flipped = 0;
+    int parked = 0, jetways = 0, flipped = 0, slowed = 0;
     bool listed = false;
     for (int n = 0; n < o.count; ++n) {
         const unsigned seed = random();
@@ -808,6 +815,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         lateral_errors.push_back(std::abs(result.stop.main_lateral));
         parked += result.ok;
         flipped += !result.takeovers.empty();
+        slowed += result.slow;
         if (result.ok && result.takeovers.empty()) continue;
         out << (result.ok ? "flipped: seed " : "failed: seed ") << seed << " " << Describe(start)
             << ": " << Outcome(result) << "\n";
@@ -829,6 +837,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
             << StartKindName(o.starts) << " --replay SEED\n";
     out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
     out << "parked: " << parked << "/" << o.count << ", stop error m: " << stats(stop_errors)
-        << ", lateral m: " << stats(lateral_errors) << ", flips: " << flipped << "\n";
+        << ", lateral m: " << stats(lateral_errors) << ", flips: " << flipped
+        << ", slow: " << slowed << "\n";
     return parked == o.count ? 0 : 1;
 }
