@@ -281,7 +281,7 @@ TEST(UlvaronSim, SlowShowsOnAFastApproachOnly) {
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(Count(out, "dgs   SLOW\n"), c.slow) << out;
         EXPECT_EQ(Count(out, "dgs   SLOW gone\n"), c.slow) << out;
-        if (c.slow) EXPECT_LT(out.find("dgs   SLOW\n"), out.find("dgs   SLOW gone\n")) << out;
+        EXPECT_LE(out.find("dgs   SLOW\n"), out.find("dgs   SLOW gone\n")) << out;  // in order
         EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
     }
 }
