@@ -18,7 +18,7 @@ namespace {
 
 // The published datarefs, in the order of this table; a dataref's reference value is its
 // position here.
-enum Which : std::intptr_t {
+enum : std::intptr_t {
     kOperationMode,
     kOnGround,
     kSelectedStand,
@@ -57,7 +57,7 @@ constexpr const char* kDatarefTools[] = {"xplanesdk.examples.DataRefEditor",
                                          "com.leecbaker.datareftool"};
 
 void* Ref(std::intptr_t which) { return reinterpret_cast<void*>(which); }
-std::intptr_t WhichOf(void* refcon) { return reinterpret_cast<std::intptr_t>(refcon); }
+std::intptr_t Which(void* refcon) { return reinterpret_cast<std::intptr_t>(refcon); }
 
 const std::string kNone;
 
@@ -121,7 +121,7 @@ void offer_api_drefs() {
 }
 
 int api_getint(void* refcon) {
-    switch (WhichOf(refcon)) {
+    switch (Which(refcon)) {
         case kOperationMode: return operation_mode;
         case kOnGround: return on_ground;
         case kStatusState: return arpt ? arpt->state() : Airport::INACTIVE;
@@ -135,7 +135,7 @@ int api_getint(void* refcon) {
 
 void api_setint(void* refcon, int value) {
     Guarded([&] {
-        if (WhichOf(refcon) != kOperationMode) return;
+        if (Which(refcon) != kOperationMode) return;
         if (value < 0 || value > 1) {
             LogMsg("API: trying to set invalid operation_mode %d, ignored", value);
             return;
@@ -147,7 +147,7 @@ void api_setint(void* refcon, int value) {
 }
 
 float api_getfloat(void* refcon) {
-    switch (WhichOf(refcon)) {
+    switch (Which(refcon)) {
         case kStatusDistance: return arpt ? arpt->nose_distance() : 0.0f;
         case kStatusLateral: return arpt ? arpt->nose_lateral() : 0.0f;
         default: return 0.0f;
@@ -155,7 +155,7 @@ float api_getfloat(void* refcon) {
 }
 
 int api_getbytes(void* refcon, void* out, int offset, int max) {
-    const std::string& text = TextOf(WhichOf(refcon));
+    const std::string& text = TextOf(Which(refcon));
     const std::size_t size = text.size() + 1;  // with the terminating NUL
     if (!out) return static_cast<int>(size);
     if (offset < 0 || max <= 0 || static_cast<std::size_t>(offset) >= size) return 0;
@@ -166,14 +166,14 @@ int api_getbytes(void* refcon, void* out, int offset, int max) {
 
 void api_setbytes(void* refcon, void* value, int offset, int length) {
     Guarded([&] {
-        if (WhichOf(refcon) != kSelectedStand) return;
-        std::string name;
-        if (const char* bytes = static_cast<const char*>(value); bytes && length > 0)
-            name.assign(bytes, std::find(bytes, bytes + length, '\0'));
+        if (Which(refcon) != kSelectedStand) return;
         if (offset != 0) {
             LogMsg("API: selected_stand written at offset %d, ignored", offset);
             return;
         }
+        std::string name;
+        if (const char* bytes = static_cast<const char*>(value); bytes && length > 0)
+            name.assign(bytes, std::find(bytes, bytes + length, '\0'));
         if (!arpt || !arpt->served()) {
             LogMsg("API: no airport loaded, selected_stand '%s' ignored", name.c_str());
             return;
