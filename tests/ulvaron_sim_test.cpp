@@ -1,6 +1,7 @@
 // ulvaron-sim flying whole arrivals with the plugin binary, checked from its output.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -297,6 +298,16 @@ TEST(UlvaronSim, FramesAreDrawnAtEachChangeSlowIncluded) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         frames += entry.path().extension() == ".png";
     EXPECT_EQ(frames, Count(out, "  dgs   ")) << out;
+    // The frame at SLOW shows SLOW for the type; the next, with the type back, the frame before.
+    const int slow = Count(out.substr(0, out.find("dgs   SLOW\n")), "  dgs   ");
+    auto frame = [&](int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%03d.png", n);
+        return ReadFile(dir.path() + name);
+    };
+    ASSERT_GT(slow, 0) << out;
+    EXPECT_NE(frame(slow), frame(slow - 1));
+    EXPECT_EQ(frame(slow + 1), frame(slow - 1));
 }
 
 TEST(UlvaronSim, PicksTheStandFromTheCockpit) {

@@ -109,18 +109,17 @@ class Watcher {
             }
             last_updates_[inst] = inst->updates;
             if (!frames_dir_.empty()) DrawFrame(*inst);
-            if (slow != slow_) {
-                slow_ = slow;
-                slow_seen_ = slow_seen_ || slow;
-                if (!quiet_ && !face_) Print(slow ? "dgs   SLOW" : "dgs   SLOW gone");
-            }
-            if (shown == shown_) continue;
+            const bool slow_changed = slow != slow_, shown_changed = shown != shown_;
+            slow_ = slow;
+            slow_seen_ = slow_seen_ || slow;
             shown_ = shown;
             if (quiet_) continue;
             if (face_) {
                 DrawFace(inst->values, inst->object_path.find("Marshaller") != std::string::npos);
                 continue;
             }
+            if (slow_changed) Print(slow ? "dgs   SLOW" : "dgs   SLOW gone");
+            if (!shown_changed) continue;
             char text[128];
             std::snprintf(text, sizeof text,
                           "dgs   status %g track %g lr %g azimuth %+.1f distance %.1f", shown[0],

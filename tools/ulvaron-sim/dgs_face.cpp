@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int kWidth = 17;  // inside the display's frame
+constexpr int kWidth = 17;              // inside the display's frame
+constexpr std::size_t kSlowValue = 10;  // "Ulvaron/dgs/slow"
 
 std::string Centred(const std::string& text) {
     int pad = (kWidth - int(text.size())) / 2;
@@ -25,8 +26,10 @@ std::vector<std::string> VdgsFace(const std::vector<float>& v) {
     for (int i = 5; i < 9; ++i)
         if (v[i] > 0) type += char(int(v[i]));
 
+    const bool slow = status == 1 && v.size() > kSlowValue && v[kSlowValue] == 1.0f;
+
     std::vector<std::string> face = {"+" + std::string(kWidth, '-') + "+"};
-    face.push_back(Centred(status == 1 || track ? type : ""));
+    face.push_back(Centred(slow ? "SLOW" : status == 1 || track ? type : ""));
     switch (status) {
         case 2: face.push_back(Centred("STOP")); break;
         case 3: face.push_back(Centred("OK")); break;
@@ -66,6 +69,8 @@ std::string MarshallerSignal(const std::vector<float>& v) {
     if (status == 4) return "marshaller: STOP, too far";
     if (status == 0) return "marshaller: standing still";
     std::string turn = lr == 1 ? ", turn right" : lr == 2 ? ", turn left" : "";
+    if (v.size() > kSlowValue && v[kSlowValue] == 1.0f)
+        return "marshaller: SLOW DOWN (arms down, waved up and down)" + turn;
     if (track == 1) return "marshaller: this stand (arms up)";
     if (track == 3) {
         char text[80];
