@@ -41,13 +41,7 @@ constexpr float kTurnInSpeed = 5.0f;    // m/s along the taxilane
 // kTurnInBraking m/s2, to a walking pace before the stop is near.
 constexpr float kTurnInPace = 2.5f;
 constexpr float kTurnInBraking = 1.0f;
-constexpr float kFastSpeed = 5.0f;      // m/s of a fast approach, until the DGS shows SLOW
-constexpr std::size_t kSlowValue = 10;  // the value of "Ulvaron/dgs/slow"
-
-// Whether a DGS's values show SLOW.
-bool ShowsSlow(const std::vector<float>& values) {
-    return values.size() > kSlowValue && values[kSlowValue] == 1.0f;
-}
+constexpr float kFastSpeed = 5.0f;  // m/s of a fast approach, until the DGS shows SLOW
 
 // Where an arrival starts, as the start kinds of StartKind read it.
 struct StartPlace {

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dgs_datarefs.h"
+
 namespace {
 
-constexpr int kWidth = 17;              // inside the display's frame
-constexpr std::size_t kSlowValue = 10;  // "Ulvaron/dgs/slow"
+constexpr int kWidth = 17;  // inside the display's frame
 
 std::string Centred(const std::string& text) {
     int pad = (kWidth - int(text.size())) / 2;
@@ -26,7 +27,7 @@ std::vector<std::string> VdgsFace(const std::vector<float>& v) {
     for (int i = 5; i < 9; ++i)
         if (v[i] > 0) type += char(int(v[i]));
 
-    const bool slow = status == 1 && v.size() > kSlowValue && v[kSlowValue] == 1.0f;
+    const bool slow = status == 1 && ShowsSlow(v);
 
     std::vector<std::string> face = {"+" + std::string(kWidth, '-') + "+"};
     face.push_back(Centred(slow ? "SLOW" : status == 1 || track ? type : ""));
@@ -69,8 +70,7 @@ std::string MarshallerSignal(const std::vector<float>& v) {
     if (status == 4) return "marshaller: STOP, too far";
     if (status == 0) return "marshaller: standing still";
     std::string turn = lr == 1 ? ", turn right" : lr == 2 ? ", turn left" : "";
-    if (v.size() > kSlowValue && v[kSlowValue] == 1.0f)
-        return "marshaller: SLOW DOWN (arms down, waved up and down)" + turn;
+    if (ShowsSlow(v)) return "marshaller: SLOW DOWN (arms down, waved up and down)" + turn;
     if (track == 1) return "marshaller: this stand (arms up)";
     if (track == 3) {
         char text[80];
@@ -78,4 +78,8 @@ std::string MarshallerSignal(const std::vector<float>& v) {
         return text;
     }
     return "marshaller: come ahead" + turn;
+}
+
+bool ShowsSlow(const std::vector<float>& values) {
+    return values.size() == obj8::kDgsValueCount && values[obj8::kDgsSlowValue] == 1.0f;
 }

@@ -10,3 +10,5 @@
 // icao_0..icao_3, brightness, slow (SLOW in place of the type, the marshaller's "slow down").
 std::vector<std::string> VdgsFace(const std::vector<float>& values);
 std::string MarshallerSignal(const std::vector<float>& values);
+// Whether the values ask for SLOW.
+bool ShowsSlow(const std::vector<float>& values);

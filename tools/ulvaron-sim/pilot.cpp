@@ -20,7 +20,6 @@ constexpr float kSlowing = 0.15f;    // m/s of speed per metre still to go
 constexpr float kDarkSpeed = 1.0f;   // m/s while the display is dark after guiding
 constexpr float kDarkStop = 0.3f;    // m of reckoned distance at which a dark display means stop
 constexpr float kShownMax = 12.0f;   // the display counts down from 12 m at most
-constexpr std::size_t kSlowValue = 10;  // "Ulvaron/dgs/slow"
 
 // The turn rate that brings the aircraft back onto its start line and along it.
 float HoldLine(const LineView& line) {
@@ -56,7 +55,8 @@ PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float secon
     if (reckoned_distance_ >= 0)
         reckoned_distance_ = std::max(0.0f, reckoned_distance_ - speed * seconds);
     const int status = dgs.size() == obj8::kDgsValueCount ? int(dgs[0]) : 0;
-    if (status == 1 && dgs[kSlowValue] == 1.0f) hurry_speed_ = 0;  // SLOW: as usual from now on
+    if (status == 1 && dgs[obj8::kDgsSlowValue] == 1.0f)
+        hurry_speed_ = 0;  // SLOW: as usual from now on
     // STOP, OK (parked), TOO FAR: stop.
     if (status >= 2) {
         c.stop = true;
