@@ -627,7 +627,9 @@ TEST_F(LoadedPlugin, NextAndPreviousStandStepThroughTheListAsItsClicksDo) {
     EXPECT_EQ(press(next), "C1");
     EXPECT_EQ(press(next), "");  // Automatic, after the last
     EXPECT_EQ(press(next), "A1");
+    TakeLog();
     EXPECT_EQ(press(previous), "");
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "cmd "), std::vector<std::string>{"cmd previous_stand"});
     EXPECT_EQ(press(previous), "C1");  // from Automatic back to the last
     EXPECT_EQ(press(previous), "B1");
     sim::RunFor(2.5f);  // the next docking step, 2 s at most while no stand is served
