@@ -529,7 +529,7 @@ TEST_F(LoadedPlugin, StatusDatarefsFollowAnArrival) {
 
     float last = 1000;
     int tracked = 0;
-    TaxiToA1(120, 0, 2.0f, 1.0f, [&](float d) {
+    auto tracking = [&](float d) {
         s = status();
         if (s.state != Airport::TRACK) return;
         ++tracked;
@@ -539,7 +539,14 @@ TEST_F(LoadedPlugin, StatusDatarefsFollowAnArrival) {
         EXPECT_LE(s.distance, last);
         EXPECT_NEAR(s.lateral, 1.0f, 0.01f);
         last = s.distance;
-    });
+    };
+    TaxiToA1(120, 50, 2.0f, 1.0f, tracking);
+    XPLMCommandRef cycle = XPLMFindCommand("Ulvaron/cycle_dgs");
+    XPLMCommandOnce(cycle);
+    EXPECT_EQ(status().dgs_type, kMarshaller);
+    XPLMCommandOnce(cycle);
+    EXPECT_EQ(status().dgs_type, kVDGS);
+    TaxiToA1(50, 0, 2.0f, 1.0f, tracking);
     EXPECT_GT(tracked, 1500);  // about 105 m at 2 m/s
     sim::RunFor(1.0f);
     s = status();
