@@ -1,9 +1,11 @@
 // ulvaron-sim flying whole arrivals with the plugin binary, checked from its output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "png_io.h"
@@ -24,6 +26,17 @@ std::vector<std::string> States(const std::string& out) {
         states.push_back(out.substr(at, out.find('\n', at) - at));
     }
     return states;
+}
+
+// Where the first line showing the DGS with every one of `parts` starts; npos if none does.
+std::size_t DgsLineWith(const std::string& out, const std::vector<std::string>& parts) {
+    for (std::size_t at = 0; (at = out.find("  dgs  ", at)) != std::string::npos; ++at) {
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        if (std::all_of(parts.begin(), parts.end(),
+                        [&](const std::string& p) { return line.find(p) != std::string::npos; }))
+            return at;
+    }
+    return std::string::npos;
 }
 
 const std::string kDemo = std::string("--xp-root '") + ULVARON_FIXTURES_DIR + "/demo'";
@@ -51,7 +64,7 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
                                                          "PARKED", "DONE", "INACTIVE"}))
             << out;
         EXPECT_NE(out.find(c.jetway), std::string::npos) << out;
-        EXPECT_NE(out.find("dgs   status 2 track 0 lr 3"), std::string::npos) << out;  // STOP
+        EXPECT_NE(DgsLineWith(out, {"STOP", "status 2 track 0 lr 3"}), std::string::npos) << out;
     }
 }
 
@@ -96,6 +109,39 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     out = RunSim(kDemo + " arrive --airport XUDF --stand Z9", status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("XUDF has no stand 'Z9'"), std::string::npos) << out;
+    out = RunSim(kDemo + " fly", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("ulvaron-sim: unknown command 'fly'\nusage:\n"), std::string::npos) << out;
+
+    // Asked for, the usage goes to standard output, each synopsis whole.
+    out = RunCommand(std::string("'") + ULVARON_SIM + "' --help 2>/dev/null", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.find("usage:\n"), 0u) << out;
+    EXPECT_NE(
+        out.find("window --airport ID [--stand NAME] [--select NAME]\n              --png FILE\n"),
+        std::string::npos)
+        << out;
+}
+
+TEST(UlvaronSim, ListsTheAirportsItServesAndTheirStands) {
+    int status = 0;
+    std::string out = RunSim(kDemo + " airports", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("CollectAirports: # of airports: 3, # of stands: 89, "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\nairport  stands  pack\n"
+                       "DAAG         81  DAAG Houari Boumediene (gateway sample)\n"
+                       "XUDF          6  Ulvaron Demo Field\n"
+                       "XUGB          2  (global airports)\n"),
+              std::string::npos)
+        << out;
+
+    out = RunSim(kDemo + " stands XUDF", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("   #  name                     DGS        jetway water source\n"
+                       "   0  A1                       V  15.0 m  jetway -     default\n"),
+              0u)
+        << out;
 }
 
 TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
@@ -106,7 +152,11 @@ TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
                                                      "DONE", "INACTIVE"}))
         << out;
     EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
-    EXPECT_EQ(out.find("\x1b["), std::string::npos);  // plain lines when not on a terminal
+    // Not on a terminal: plain lines, in words and codes as arrive prints them.
+    EXPECT_EQ(out.find("\x1b["), std::string::npos);
+    EXPECT_NE(DgsLineWith(out, {"dgs  A320  ", " m ", "status 1 track 2"}), std::string::npos)
+        << out;
+    EXPECT_NE(DgsLineWith(out, {"dgs  STOP ", "status 2 track 0 lr 3"}), std::string::npos) << out;
     EXPECT_EQ(out.find("SLOW"), std::string::npos) << out;
 }
 
@@ -250,18 +300,31 @@ TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {
     int status = 0;
     std::string out = RunSim(kDemo + " arrive --airport XUDF --stand A2 --select A2", status);
     EXPECT_EQ(status, 0) << out;
-    auto greeting = out.find("dgs   status 1 track 1");
+    auto greeting = DgsLineWith(out, {"dgs  A320 ", "status 1 track 1"});
     auto tracking = out.find("state TRACK");
     ASSERT_NE(greeting, std::string::npos) << out;
     EXPECT_LT(greeting, tracking) << out;
     EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
 }
 
-// How often `text` occurs in `out`.
-int Count(const std::string& out, const std::string& text) {
-    int n = 0;
-    for (std::size_t at = 0; (at = out.find(text, at)) != std::string::npos; at += text.size()) ++n;
-    return n;
+// The lines that show the DGS, in order.
+std::vector<std::string> DgsLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; (at = out.find("  dgs  ", at)) != std::string::npos; ++at)
+        lines.push_back(out.substr(at, out.find('\n', at) - at));
+    return lines;
+}
+
+// The DGS lines at which SLOW appears, and those at which it goes.
+std::pair<std::vector<int>, std::vector<int>> SlowChanges(const std::vector<std::string>& lines) {
+    std::pair<std::vector<int>, std::vector<int>> changes;
+    bool was = false;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const bool slow = lines[i].find("SLOW") != std::string::npos;
+        if (slow != was) (slow ? changes.first : changes.second).push_back(i);
+        was = slow;
+    }
+    return changes;
 }
 
 TEST(UlvaronSim, SlowShowsOnAFastApproachOnly) {
@@ -280,9 +343,12 @@ TEST(UlvaronSim, SlowShowsOnAFastApproachOnly) {
         int status = 0;
         std::string out = RunSim(kDemo + " " + c.args, status);
         EXPECT_EQ(status, 0) << out;
-        EXPECT_EQ(Count(out, "dgs   SLOW\n"), c.slow) << out;
-        EXPECT_EQ(Count(out, "dgs   SLOW gone\n"), c.slow) << out;
-        EXPECT_LE(out.find("dgs   SLOW\n"), out.find("dgs   SLOW gone\n")) << out;  // in order
+        const auto [shown, gone] = SlowChanges(DgsLines(out));
+        EXPECT_EQ(shown.size(), std::size_t(c.slow)) << out;
+        EXPECT_EQ(gone.size(), std::size_t(c.slow)) << out;
+        if (c.slow) {
+            EXPECT_LT(shown[0], gone[0]) << out;
+        }
         EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
     }
 }
@@ -297,17 +363,20 @@ TEST(UlvaronSim, FramesAreDrawnAtEachChangeSlowIncluded) {
     int frames = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         frames += entry.path().extension() == ".png";
-    EXPECT_EQ(frames, Count(out, "  dgs   ")) << out;
+    const std::vector<std::string> lines = DgsLines(out);
+    EXPECT_EQ(frames, int(lines.size())) << out;
     // The frame at SLOW shows SLOW for the type; the next, with the type back, the frame before.
-    const int slow = Count(out.substr(0, out.find("dgs   SLOW\n")), "  dgs   ");
+    const auto [shown, gone] = SlowChanges(lines);
+    ASSERT_EQ(shown.size(), 1u) << out;
+    ASSERT_EQ(gone, std::vector<int>{shown[0] + 1}) << out;
     auto frame = [&](int n) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%03d.png", n);
         return ReadFile(dir.path() + name);
     };
-    ASSERT_GT(slow, 0) << out;
-    EXPECT_NE(frame(slow), frame(slow - 1));
-    EXPECT_EQ(frame(slow + 1), frame(slow - 1));
+    ASSERT_GT(shown[0], 0) << out;
+    EXPECT_NE(frame(shown[0]), frame(shown[0] - 1));
+    EXPECT_EQ(frame(shown[0] + 1), frame(shown[0] - 1));
 }
 
 TEST(UlvaronSim, PicksTheStandFromTheCockpit) {
@@ -337,6 +406,7 @@ TEST(UlvaronSim, DrawsTheWindowAsThePilotSeesIt) {
     std::string out =
         RunSim(kDemo + " window --airport XUDF --select B1 --png '" + png + "'", status);
     ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("window drawn into " + png + "\n"), 0u) << out;
     obj8::Image pic;
     std::string error;
     ASSERT_TRUE(obj8::ReadPng(png, pic, error)) << error;
