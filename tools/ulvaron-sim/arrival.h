@@ -38,18 +38,19 @@ struct ArrivalOptions {
     std::string airport;
     std::string stand;
     std::string type = "A320";
-    float from = 150.0f;             // metres of nose wheel before the stop position
-    float offset = 0.0f;             // metres to the right of the centre line
-    bool manual = false;             // Manual mode: activation by the plugin's command
-    std::string select;              // a stand picked in the control window before the taxi
-    bool pilot = false;              // a pilot model flies from what the DGS shows
-    bool cycle_dgs = false;          // the pilot switches the stand's DGS once it is engaged
-    bool fast = false;               // closing at 5 m/s until the DGS shows SLOW
-    std::vector<CockpitPick> picks;  // in order, after the start (and --select)
-    std::string frames;              // a folder for a picture of the DGS at each change
-    float heading_error = 0.0f;      // degrees off the stand's heading at the start
+    float from = 150.0f;         // metres of nose wheel before the stop position
+    float offset = 0.0f;         // metres to the right of the centre line
+    bool manual = false;         // Manual mode: activation by the plugin's command
+    std::string select;          // a stand picked in the control window before the taxi
+    bool pilot = false;          // a pilot model flies from what the DGS shows
+    bool cycle_dgs = false;      // the pilot switches the stand's DGS once it is engaged
+    std::string frames;          // a folder for a picture of the DGS at each change
+    float heading_error = 0.0f;  // degrees off the stand's heading at the start
     StartKind starts = StartKind::kRandom;
     bool verbose = false;  // also print the simulator log as it grows
+
+    bool fast = false;               // closing at 5 m/s until the DGS shows SLOW
+    std::vector<CockpitPick> picks;  // in order, after the start (and --select)
 };
 
 struct WindowOptions {
