@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -80,8 +81,12 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 // Creates a new file for binary writing named `prefix` and a random suffix, beside whatever
 // `prefix` names: created only where nothing exists yet (no link is followed, no file
 // truncated), with another suffix while a name is taken. `path` gets the name used, or the
-// last one tried when no file could be created (null then).
-UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path);
+// last one tried when no file could be created (null then, and `error` says why).
+UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path, std::error_code& error);
+
+// What the C library's last failure left in errno, as an error; an I/O error where it left
+// none.
+std::error_code LastSystemError();
 
 enum class FileStatus {
     kOpen,        // a regular file, open for reading

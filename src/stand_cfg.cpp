@@ -1,5 +1,6 @@
 // Per-airport stand configuration files: "V" or "M", the DGS distance and the stand name,
 // one stand a line. The user's copy is read first and is the only one ever written.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -183,17 +184,22 @@ void Airport::FlushUserCfg() {
     // under a name nobody else picks: nothing planted there can redirect the write.
     const std::string target = LinkTarget(path);
     std::string temp;
-    UniqueFile file = CreateUniqueFile(target + ".tmp-", temp);
+    std::error_code ec;
+    UniqueFile file = CreateUniqueFile(target + ".tmp-", temp, ec);
     if (!file) {
-        LogMsg("Can't create '%s'", temp.c_str());
+        LogMsg("Can't create '%s': %s", temp.c_str(), ec.message().c_str());
         return;
     }
+    errno = 0;
     bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    written = std::fclose(file.release()) == 0 && written;
+    if (!written) ec = LastSystemError();
+    if (std::fclose(file.release()) != 0 && written) {
+        written = false;
+        ec = LastSystemError();
+    }
 
-    std::error_code ec;
     if (!written) {
-        LogMsg("Can't write '%s'", temp.c_str());
+        LogMsg("Can't write '%s': %s", temp.c_str(), ec.message().c_str());
         std::filesystem::remove(Utf8Path(temp), ec);
         return;
     }
