@@ -555,6 +555,9 @@ SceneryPacks::SceneryPacks(const std::string& xp_dir) {
         bool absolute = dir.starts_with('/') || dir.find(':') != std::string::npos;
         if (!absolute) dir.insert(0, xp_dir);
         std::replace(dir.begin(), dir.end(), '\\', '/');
+        if (Utf8Path(dir).empty())
+            LogMsg("Can't read '%s': the name is neither UTF-8 nor in the system's code page",
+                   dir.c_str());
         sc_paths.push_back(std::move(dir));
     }
     sc_paths.shrink_to_fit();

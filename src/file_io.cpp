@@ -69,10 +69,6 @@ UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path, std::e
     return nullptr;
 }
 
-std::filesystem::path Utf8Path(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 bool PathExists(const std::string& utf8) {
     std::error_code ec;
     return std::filesystem::exists(Utf8Path(utf8), ec);

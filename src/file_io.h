@@ -1,6 +1,6 @@
 // Files as the plugin reaches them. Every path in the plugin is UTF-8, as the simulator hands
-// it over; this unit turns it into the platform's path (wide on Windows) before it reaches a
-// file API, and reads text files line by line from regular files only, so a FIFO, a device or
+// it over; Utf8Path (utf8_path.h) turns it into the platform's path before it reaches a file
+// API. This unit reads text files line by line from regular files only, so a FIFO, a device or
 // a line without end can neither block the simulator nor exhaust its memory.
 #pragma once
 
@@ -16,6 +16,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "utf8_path.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>  // SSE2, which every x86-64 processor has
@@ -65,9 +67,6 @@ inline std::uint64_t NewlineMask(const char* block) {
 }
 
 }  // namespace line_scan
-
-// A UTF-8 path as the platform's path.
-std::filesystem::path Utf8Path(const std::string& utf8);
 
 // Whether anything exists at `utf8`; an entry that cannot be examined counts as absent.
 bool PathExists(const std::string& utf8);
