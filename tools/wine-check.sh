@@ -147,7 +147,7 @@ LC_ALL=C grep -q "^  | Ulvaron: cfg written to '${scratch_root//\\/\\\\}Output/U
 expect cut "  M,  15.0, A1"
 
 # A double-byte code page (936, with a Chinese locale) reads neither name: the pack is passed
-# over and the airport docks without a stand file, each said once.
+# over and the airport docks without a stand file, each with a line that says why.
 run_env=(LOCPATH="$locales" LC_ALL=zh_CN.UTF-8)
 run cafe-936 --xp-root "$cafe_root" start
 expect cafe-936 "Ulvaron: CollectAirports: # of airports: 3, # of stands: 89"
@@ -165,4 +165,4 @@ if [ "$before" != "$after" ]; then
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "wine-check: ulvaron-sim.exe ran start, arrive, airports, stands, sweep, window, frames, soak and demo under Wine in '$root'"
+echo "wine-check: ulvaron-sim.exe ran start, arrive, airports, stands, sweep, window, frames, soak and demo under Wine in '$root', and the roots of older files '$cafe_root' and '$cut_root'"
