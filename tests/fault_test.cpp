@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "XPLMDataAccess.h"
@@ -87,7 +89,7 @@ class FaultTest : public ::testing::Test {
             sim::SetFloat("sim/flightmodel/position/local_z", 50.0f);
             sim::RunFor(16.0f);
         });
-        step("window, its Activate button, the DGS type changed", [&] {
+        step("window, its Activate button, the DGS type changed, A1 picked", [&] {
             Press("Ulvaron/toggle_ui");
             if (XPWidgetID button = sim::WidgetWithDescriptor("Activate")) {
                 int l = 0, t = 0, r = 0, b = 0;
@@ -96,6 +98,7 @@ class FaultTest : public ::testing::Test {
             }
             Press("Ulvaron/cycle_dgs");
             Press("Ulvaron/move_dgs_closer");
+            Press("Ulvaron/next_stand");  // A1, the stand it docks at
         });
         step("parking: at the stop, brake set, beacon off", [&] {
             sim::SetFloat("sim/flightmodel/position/local_z", 11.0f);
@@ -190,6 +193,7 @@ TEST_F(FaultTest, AThrowingCallIsOneFatalError) {
         "XPLMFindCommand",
         "XPLMRegisterFlightLoopCallback",
         "XPLMCreateProbe",
+        "XPLMFindPluginBySignature",
         "XPLMGetDatab",
         "XPLMGetDatavf",
         "XPLMGetNthAircraftModel",
@@ -267,7 +271,7 @@ TEST_F(FaultTest, AFailureGivesItsLogLine) {
          {"Can't create '"}},
         {"the stand file cannot be written (disk full)",
          [](const TempDir&) {},
-         {"Can't write '"},
+         {"Can't write '", "': " + std::generic_category().message(EFBIG)},
          100},
         {"the stand file is a folder",
          [&](const TempDir& r) {

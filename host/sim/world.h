@@ -28,12 +28,6 @@
 
 namespace sim::internal {
 
-// A UTF-8 path (every path of the API and of the control API is one) as the platform's
-// file-system path: wide on Windows, unchanged elsewhere.
-inline std::filesystem::path Utf8Path(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 // Records found by name whose handle is the record's address. The address stays the same
 // while the record lives; a handle is only followed after it is found among the live records,
 // so a stale or made-up handle reads as unknown instead of touching freed memory.
@@ -109,6 +103,7 @@ struct Accessors {
     XPLMGetDatavi_f read_int_array = nullptr;
     XPLMGetDatavf_f read_float_array = nullptr;
     XPLMGetDatab_f read_bytes = nullptr;
+    XPLMSetDatab_f write_bytes = nullptr;
     void* read_refcon = nullptr;
     void* write_refcon = nullptr;
 };
@@ -165,6 +160,13 @@ struct Menu {
     XPLMMenuHandler_f handler = nullptr;
     void* ref = nullptr;
     std::vector<MenuItem> items;
+};
+
+// A plugin that is not a binary of ours, standing in for another plugin of the simulator.
+struct PeerPlugin {
+    XPLMPluginID id;
+    std::string signature;
+    sim::PeerReceiver receive;
 };
 
 struct NavAirport {
@@ -226,6 +228,7 @@ struct World {
     Issued<Menu> menus;
     XPLMMenuID plugins_menu = nullptr;
     std::vector<NavAirport> nav_airports;
+    std::vector<PeerPlugin> peer_plugins;
     Issued<Widget> widgets;                  // in the order of creation
     std::vector<XPWidgetID> roots_in_front;  // root widgets, the frontmost first
     std::map<XPLMWindowID, Window> windows;  // the roots' windows

@@ -6,6 +6,7 @@
 #include <windows.h>
 #endif
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -50,6 +51,7 @@ const std::map<std::string, std::string> kHelp = {
      "[--starts random|aligned|turn-in]\n"
      "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] "
      "[--frames DIR] [--log]\n"
+     "            [--fast] [--press next_stand|previous_stand]... [--write-selected NAME]...\n"
      "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; "
      "prints each state,\n"
      "  each change of what the DGS shows and where the nose wheel stopped. --heading-error heads\n"
@@ -65,8 +67,14 @@ const std::map<std::string, std::string> kHelp = {
      "else to its start track);\n"
      "  --frames draws the DGS object into DIR at each change of what it shows; "
      "--cycle-dgs switches\n"
-     "  the stand between VDGS and marshaller once it is engaged. "
-     "Then shows the airport's user stand file."},
+     "  the stand between VDGS and marshaller once it is engaged; "
+     "--fast closes at 5 m/s until the DGS\n"
+     "  shows SLOW; --press presses Ulvaron/NAME and --write-selected writes NAME "
+     "(\"\" for Automatic) to\n"
+     "  Ulvaron/selected_stand, in the order given, after --select. "
+     "Then shows the airport's user stand file.\n"
+     "  In an ID or a NAME, \\xNN (two hex digits) is the byte NN: ids that are not UTF-8 "
+     "can be given."},
     {"sweep",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
      "            [--starts random|aligned|turn-in] [--aircraft ICAO] [--replay SEED]\n"
@@ -133,6 +141,24 @@ bool ToSeed(const std::string& text, unsigned& out) {
     return value <= 0xffffffffull;
 }
 
+// An airport id or a stand name as given, with each "\xNN" (two hex digits) the byte NN: an id
+// cut in the middle of a UTF-8 character cannot be given on every command line as it is.
+std::string WithBytes(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool escape = text.compare(i, 2, "\\x") == 0 && i + 4 <= text.size() &&
+                            std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+                            std::isxdigit(static_cast<unsigned char>(text[i + 3]));
+        if (!escape) {
+            bytes += text[i];
+            continue;
+        }
+        bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int Main(const std::vector<std::string>& args) {
@@ -148,6 +174,11 @@ int Main(const std::vector<std::string>& args) {
             into = args[++i];
             return true;
         };
+        auto name = [&](std::string& into) {
+            if (!value(into)) return false;
+            into = WithBytes(into);
+            return true;
+        };
         std::string number;
         bool ok = true;
         if (a == "--xp-root")
@@ -155,15 +186,15 @@ int Main(const std::vector<std::string>& args) {
         else if (a == "--plugin")
             ok = value(plugin_dir);
         else if (a == "--airport")
-            ok = value(arrival.airport);
+            ok = name(arrival.airport);
         else if (a == "--stand")
-            ok = value(arrival.stand);
+            ok = name(arrival.stand);
         else if (a == "--type")
             ok = value(arrival.type);
         else if (a == "--aircraft")
             ok = value(sweep.aircraft);
         else if (a == "--select")
-            ok = value(arrival.select);
+            ok = name(arrival.select);
         else if (a == "--png")
             ok = value(png);
         else if (a == "--from")
@@ -188,7 +219,14 @@ int Main(const std::vector<std::string>& args) {
             arrival.pilot = true;
         else if (a == "--cycle-dgs")
             arrival.cycle_dgs = true;
-        else if (a == "--frames")
+        else if (a == "--fast")
+            arrival.fast = true;
+        else if (a == "--press")
+            ok = value(arrival.picks.emplace_back().what) && !arrival.picks.back().what.empty();
+        else if (a == "--write-selected") {
+            arrival.picks.push_back({true, ""});
+            ok = name(arrival.picks.back().what);
+        } else if (a == "--frames")
             ok = value(arrival.frames);
         else if (a == "--manual")
             arrival.manual = true;
@@ -203,7 +241,7 @@ int Main(const std::vector<std::string>& args) {
         else if (command.empty() && kHelp.contains(a))
             command = a;
         else if (command == "stands" && stands_id.empty() && !a.starts_with("-"))
-            stands_id = a;
+            stands_id = WithBytes(a);
         else if (command.empty() && !a.starts_with("-"))
             return Usage("unknown command '" + a + "'");
         else

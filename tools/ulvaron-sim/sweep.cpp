@@ -140,7 +140,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
     }
     std::mt19937 random(o.seed);
     std::vector<float> stop_errors, lateral_errors;
-    int parked = 0, jetways = 0, flipped = 0, dark = 0;
+    int parked = 0, jetways = 0, flipped = 0, slowed = 0, dark = 0;
     bool listed = false;
     for (int n = 0; n < o.count; ++n) {
         const unsigned seed = random();
@@ -151,6 +151,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         lateral_errors.push_back(std::abs(result.stop.nose_lateral));
         parked += result.ok;
         flipped += !result.takeovers.empty();
+        slowed += result.slow;
         dark += result.dark;
         if (result.ok && result.takeovers.empty() && !result.dark) continue;
         const char* what = !result.ok ? "failed" : !result.takeovers.empty() ? "flipped" : "dark";
@@ -164,7 +165,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
             << " --replay SEED\n";
     out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
     out << "parked: " << parked << "/" << o.count << ", stop error m: " << Stats(stop_errors)
-        << ", lateral m: " << Stats(lateral_errors) << ", flips: " << flipped << ", dark: " << dark
-        << "\n";
+        << ", lateral m: " << Stats(lateral_errors) << ", flips: " << flipped
+        << ", slow: " << slowed << ", dark: " << dark << "\n";
     return parked == o.count ? 0 : 1;
 }
