@@ -11,8 +11,8 @@
 
 namespace {
 
-// The turn-in taxilane lies this much farther out per metre of wheelbase beyond the A320's:
-// a longer aircraft needs more room between the taxilane and the stop to line up.
+// A turn-in's taxilane lies farther out by as much as the aircraft's wheelbase exceeds the
+// A320's (m): a longer aircraft needs more room between the taxilane and the stop to line up.
 constexpr float kA320Wheelbase = 12.6f;
 
 // Where one arrival of a sweep starts and what flies it, drawn from its own seed, the start
