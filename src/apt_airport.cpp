@@ -38,6 +38,60 @@ bool ContainsDigit(std::string_view s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The words of apt.dat for the stands' types, operations and aircraft kinds.
+template <typename Value>
+struct Word {
+    std::string_view word;
+    Value value;
+};
+
+constexpr Word<StandType> kStandTypes[] = {{"gate", StandType::kGate},
+                                           {"hangar", StandType::kHangar},
+                                           {"misc", StandType::kMisc},
+                                           {"tie_down", StandType::kTieDown}};
+
+constexpr Word<StandOperation> kOperations[] = {
+    {"none", StandOperation::kNone},         {"general_aviation", StandOperation::kGeneralAviation},
+    {"airline", StandOperation::kAirline},   {"cargo", StandOperation::kCargo},
+    {"military", StandOperation::kMilitary},
+};
+
+constexpr Word<std::uint8_t> kKinds[] = {
+    {"heavy", aircraft_kind::kHeavy},
+    {"jets", aircraft_kind::kJets},
+    {"turboprops", aircraft_kind::kTurboprops},
+    {"props", aircraft_kind::kProps},
+    {"helos", aircraft_kind::kHelos},
+    {"fighters", aircraft_kind::kFighters},
+    {"all", aircraft_kind::kAll},
+};
+
+// The value of `word` in `words`; `none` for a word it does not hold.
+template <typename Value, std::size_t N>
+Value ValueOf(const Word<Value> (&words)[N], std::string_view word, Value none) {
+    for (const Word<Value>& w : words)
+        if (w.word == word) return w.value;
+    return none;
+}
+
+template <typename Value, std::size_t N>
+const char* WordOf(const Word<Value> (&words)[N], Value value) {
+    for (const Word<Value>& w : words)
+        if (w.value == value) return w.word.data();
+    return "";
+}
+
+// The kinds of "heavy|jets|turboprops" and the like; words it does not know add none.
+std::uint8_t KindsOf(std::string_view list) {
+    std::uint8_t kinds = 0;
+    for (std::size_t begin = 0; begin <= list.size();) {
+        std::size_t end = std::min(list.find('|', begin), list.size());
+        kinds |= ValueOf(kKinds, list.substr(begin, end - begin), std::uint8_t{0});
+        begin = end + 1;
+    }
+    return kinds;
+}
+
 // Whether the cab of `jw` ends closer than kJetwayReach to `stand`, whose latitude's cosine is
 // `cos_lat`; measured in single precision on the reduced differences of the angles.
 bool CabNear(const AptStand& stand, float cos_lat, const Jetway& jw) {
@@ -165,6 +219,8 @@ class AptDatParser {
                 case '3':
                     if (line.starts_with("1300 "))
                         AddStand(line);
+                    else if (line.starts_with("1301 "))
+                        AddStandInfo(line);
                     else if (line.starts_with("1302 icao_code "))
                         RenameAirport(line);
                     return;
@@ -187,12 +243,14 @@ class AptDatParser {
         if (arpt->has_tower && !arpt->stands.empty()) {
             MarkJetwayStands(*arpt);
             arpt->stands.shrink_to_fit();
+            arpt->airlines.shrink_to_fit();
             std::sort(arpt->stands.begin(), arpt->stands.end());
             out_.airports.emplace_back(header_id_, std::move(arpt));
         } else {
             spare_ = std::move(arpt);  // the next airport reuses the record and its storage
         }
         jetways_.clear();
+        info_open_ = false;
     }
 
   private:
@@ -222,6 +280,7 @@ class AptDatParser {
             current_->id.assign(id);
             current_->has_tower = false;
             current_->stands.clear();
+            current_->airlines.clear();
         } else {
             current_ = std::make_unique<AptAirport>(header_id_);
         }
@@ -234,6 +293,7 @@ class AptDatParser {
 
     // A row whose position or heading cannot be read, or is no finite number, gives no stand.
     void AddStand(std::string_view line) {
+        info_open_ = false;
         line = WithoutTrailingCr(line);
         FieldScanner scan(line);
         AptStand stand;
@@ -243,13 +303,41 @@ class AptDatParser {
         // nan, inf and numbers out of range would place the post at NaN.
         if (!std::isfinite(stand.lat) || !std::isfinite(stand.lon) || !std::isfinite(stand.hdgt))
             return;
-        if (scan.SkipWord() && scan.SkipWord()) {
+        std::string_view type, kinds;
+        if (scan.ReadWord(type)) stand.type = ValueOf(kStandTypes, type, StandType::kNotGiven);
+        if (scan.ReadWord(kinds)) {
+            stand.kinds = KindsOf(kinds);
             std::size_t pos = scan.OffsetAfterSpace();
             if (pos < line.size()) stand.name.assign(line.substr(pos));
         }
         // Room for 50 stands comes with the first: most airports of the global file have none.
         if (current_->stands.empty()) current_->stands.reserve(50);
         current_->stands.push_back(std::move(stand));
+        info_open_ = true;
+    }
+
+    // A 1301 row tells of the stand of the nearest 1300 row before it: once, and only when that
+    // row gave a stand.
+    void AddStandInfo(std::string_view line) {
+        if (!info_open_) return;
+        info_open_ = false;
+        AptStand& stand = current_->stands.back();
+        FieldScanner scan(line);
+        std::string_view width, operation;
+        if (!(scan.SkipInt() && scan.ReadWord(width))) return;
+        if (width.size() == 1 && width[0] >= 'A' && width[0] <= 'F') stand.width_class = width[0];
+        if (!scan.ReadWord(operation)) return;
+        stand.operation = ValueOf(kOperations, operation, StandOperation::kNotGiven);
+        std::string& airlines = current_->airlines;
+        const std::size_t at = airlines.size();
+        if (at > UINT32_MAX - UINT16_MAX) return;
+        for (std::string_view code; scan.ReadWord(code);) {
+            if (airlines.size() + 1 + code.size() - at > UINT16_MAX) break;
+            if (airlines.size() > at) airlines += ' ';
+            airlines += code;
+        }
+        stand.airlines_at = static_cast<std::uint32_t>(at);
+        stand.airlines_size = static_cast<std::uint16_t>(airlines.size() - at);
     }
 
     // A row that cannot be read to its length gives no jetway.
@@ -281,6 +369,7 @@ class AptDatParser {
     std::unique_ptr<AptAirport> current_;
     std::string header_id_;  // the id in current_'s header, before any rename
     std::unique_ptr<AptAirport> spare_;
+    bool info_open_ = false;  // the last 1300 row gave a stand that no 1301 row told of yet
     std::vector<Jetway> jetways_;
     CabIndex cabs_;
 };
@@ -459,6 +548,20 @@ std::vector<const AptAirport*> AirportRecords() {
 }
 
 int CollectedStandCount() { return n_stands; }
+
+const char* StandTypeWord(StandType type) { return WordOf(kStandTypes, type); }
+
+const char* OperationWord(StandOperation operation) { return WordOf(kOperations, operation); }
+
+std::string KindsWords(std::uint8_t kinds) {
+    std::string words;
+    for (const Word<std::uint8_t>& k : kKinds) {
+        if (k.value == aircraft_kind::kAll || !(kinds & k.value)) continue;
+        if (!words.empty()) words += '|';
+        words += k.word;
+    }
+    return words;
+}
 
 const AptAirport* AptAirport::LookupAirport(const std::string& id) {
     auto it = airports.find(id);

@@ -4,10 +4,44 @@
 // unloaded, so runtime stands may keep pointers to them.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// One ramp start of an airport. Stands order by name, as bytes.
+// The kinds of aircraft apt.dat's ramp starts name, one bit each: a stand's set of them, and
+// an aircraft's own.
+namespace aircraft_kind {
+inline constexpr std::uint8_t kHeavy = 1 << 0;  // jets of the heavy wake category
+inline constexpr std::uint8_t kJets = 1 << 1;
+inline constexpr std::uint8_t kTurboprops = 1 << 2;
+inline constexpr std::uint8_t kProps = 1 << 3;
+inline constexpr std::uint8_t kHelos = 1 << 4;
+inline constexpr std::uint8_t kFighters = 1 << 5;
+inline constexpr std::uint8_t kAll = (1 << 6) - 1;
+}  // namespace aircraft_kind
+
+// A ramp start's type, as its 1300 row gives it.
+enum class StandType : std::uint8_t {
+    kNotGiven,
+    kGate,
+    kHangar,
+    kMisc,
+    kTieDown
+};
+
+// A stand's operation type, as its 1301 row gives it.
+enum class StandOperation : std::uint8_t {
+    kNotGiven,
+    kNone,
+    kGeneralAviation,
+    kAirline,
+    kCargo,
+    kMilitary
+};
+
+// One ramp start of an airport, with what its 1301 row tells, if it has one. Stands order by
+// name, as bytes.
 struct AptStand {
     std::string name;
     double lon = 0.0;
@@ -15,6 +49,12 @@ struct AptStand {
     float hdgt = 0.0f;
     bool has_jw = false;   // a jetway's cab ends closer than 25 m
     char width_class = 0;  // ICAO width class 'A'..'F' of its largest aircraft, 0: not given
+    StandType type = StandType::kNotGiven;
+    std::uint8_t kinds = 0;  // aircraft_kind bits of the aircraft it takes; 0: not given
+    StandOperation operation = StandOperation::kNotGiven;
+    // Its airline codes: these bytes of its airport's `airlines`.
+    std::uint16_t airlines_size = 0;
+    std::uint32_t airlines_at = 0;
 
     bool operator<(const AptStand& other) const { return name < other.name; }
 };
@@ -35,6 +75,12 @@ class AptAirport {
     bool has_tower = false;
     bool ignore = false;           // from a pack whose airports the plugin must not serve
     std::vector<AptStand> stands;  // sorted by name; the position is the stand's index
+    std::string airlines;          // the stands' airline codes, one list after the other
+
+    // The airline codes of `stand`, one of this airport's, separated by blanks.
+    std::string_view Airlines(const AptStand& stand) const {
+        return std::string_view(airlines).substr(stand.airlines_at, stand.airlines_size);
+    }
 
     explicit AptAirport(std::string airport_id) : id(std::move(airport_id)) {}
 
