@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -242,15 +243,20 @@ class AptDatParser {
         std::unique_ptr<AptAirport> arpt = std::move(current_);
         if (arpt->has_tower && !arpt->stands.empty()) {
             MarkJetwayStands(*arpt);
-            arpt->stands.shrink_to_fit();
-            arpt->airlines.shrink_to_fit();
-            std::sort(arpt->stands.begin(), arpt->stands.end());
+            if (arpt->airlines) {
+                SortWithAirlines(*arpt);
+            } else {
+                arpt->stands.shrink_to_fit();
+                std::sort(arpt->stands.begin(), arpt->stands.end());
+            }
             out_.airports.emplace_back(header_id_, std::move(arpt));
         } else {
             spare_ = std::move(arpt);  // the next airport reuses the record and its storage
         }
         jetways_.clear();
         info_open_ = false;
+        stand_lists_.clear();
+        list_ids_.clear();
     }
 
   private:
@@ -280,7 +286,7 @@ class AptDatParser {
             current_->id.assign(id);
             current_->has_tower = false;
             current_->stands.clear();
-            current_->airlines.clear();
+            current_->airlines.reset();
         } else {
             current_ = std::make_unique<AptAirport>(header_id_);
         }
@@ -313,6 +319,7 @@ class AptDatParser {
         // Room for 50 stands comes with the first: most airports of the global file have none.
         if (current_->stands.empty()) current_->stands.reserve(50);
         current_->stands.push_back(std::move(stand));
+        if (current_->airlines) stand_lists_.push_back(0);
         info_open_ = true;
     }
 
@@ -328,16 +335,49 @@ class AptDatParser {
         if (width.size() == 1 && width[0] >= 'A' && width[0] <= 'F') stand.width_class = width[0];
         if (!scan.ReadWord(operation)) return;
         stand.operation = ValueOf(kOperations, operation, StandOperation::kNotGiven);
-        std::string& airlines = current_->airlines;
-        const std::size_t at = airlines.size();
-        if (at > UINT32_MAX - UINT16_MAX) return;
+
+        codes_.clear();
         for (std::string_view code; scan.ReadWord(code);) {
-            if (airlines.size() + 1 + code.size() - at > UINT16_MAX) break;
-            if (airlines.size() > at) airlines += ' ';
-            airlines += code;
+            if (!codes_.empty()) codes_ += ' ';
+            codes_ += code;
         }
-        stand.airlines_at = static_cast<std::uint32_t>(at);
-        stand.airlines_size = static_cast<std::uint16_t>(airlines.size() - at);
+        if (codes_.empty()) return;
+        auto it = list_ids_.find(codes_);
+        if (it == list_ids_.end()) {
+            if (!current_->airlines) {
+                current_->airlines = std::make_unique<StandAirlines>();
+                stand_lists_.assign(current_->stands.size(), 0);
+            }
+            StandAirlines& airlines = *current_->airlines;
+            // Ids and ends have their limits; a list beyond them is not kept.
+            if (list_ids_.size() >= UINT16_MAX ||
+                airlines.codes.size() > UINT32_MAX - codes_.size())
+                return;
+            it = list_ids_.emplace(codes_, list_ids_.size()).first;
+            airlines.codes += codes_;
+            airlines.list_ends.push_back(static_cast<std::uint32_t>(airlines.codes.size()));
+        }
+        stand_lists_.back() = static_cast<std::uint16_t>(it->second + 1);
+    }
+
+    // Sorts the stands by name as the table wants them, their airline lists with them.
+    void SortWithAirlines(AptAirport& arpt) {
+        std::vector<AptStand>& stands = arpt.stands;
+        std::vector<std::uint32_t> order(stands.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&stands](std::uint32_t a, std::uint32_t b) { return stands[a] < stands[b]; });
+        std::vector<AptStand> sorted;
+        sorted.reserve(stands.size());
+        std::vector<std::uint16_t>& lists = arpt.airlines->stand_lists;
+        lists.reserve(stands.size());
+        for (std::uint32_t i : order) {
+            sorted.push_back(std::move(stands[i]));
+            lists.push_back(stand_lists_[i]);
+        }
+        stands = std::move(sorted);
+        arpt.airlines->codes.shrink_to_fit();
+        arpt.airlines->list_ends.shrink_to_fit();
     }
 
     // A row that cannot be read to its length gives no jetway.
@@ -370,6 +410,11 @@ class AptDatParser {
     std::string header_id_;  // the id in current_'s header, before any rename
     std::unique_ptr<AptAirport> spare_;
     bool info_open_ = false;  // the last 1300 row gave a stand that no 1301 row told of yet
+    // The current airport's stands' airline lists (their ids + 1, 0 for none), once one has
+    // any; each distinct list with its id; the list of the row being read.
+    std::vector<std::uint16_t> stand_lists_;
+    std::unordered_map<std::string, std::size_t> list_ids_;
+    std::string codes_;
     std::vector<Jetway> jetways_;
     CabIndex cabs_;
 };
@@ -561,6 +606,14 @@ std::string KindsWords(std::uint8_t kinds) {
         words += k.word;
     }
     return words;
+}
+
+std::string_view AptAirport::Airlines(const AptStand& stand) const {
+    if (!airlines) return {};
+    std::size_t list = airlines->stand_lists[static_cast<std::size_t>(&stand - stands.data())];
+    if (list == 0) return {};
+    std::uint32_t begin = list > 1 ? airlines->list_ends[list - 2] : 0;
+    return std::string_view(airlines->codes).substr(begin, airlines->list_ends[list - 1] - begin);
 }
 
 const AptAirport* AptAirport::LookupAirport(const std::string& id) {

@@ -4,11 +4,10 @@
 // of these. Not the plugin's API: the plugin only collects and looks up (apt_airport.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "apt_airport.h"
+class AptAirport;
 
 // Parses one apt.dat file into the table; false when it cannot be opened.
 bool ParseAptDat(const std::string& file_name, bool ignore);
@@ -26,9 +25,3 @@ std::vector<const AptAirport*> AirportRecords();
 
 // The stands the table holds, over all its records.
 int CollectedStandCount();
-
-// The apt.dat words of a stand's type and operation, "" when not given, and of its aircraft
-// kinds, joined by '|' ("heavy|jets"), "" for none.
-const char* StandTypeWord(StandType type);
-const char* OperationWord(StandOperation operation);
-std::string KindsWords(std::uint8_t kinds);

@@ -125,16 +125,17 @@ TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
     int status = 0;
     std::string out = RunSim(args, status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("index\tname\ttype\tdgs_dist\tjetway\twet\tsource\n"
-                       "0\tA1\tV\t15.0\t1\t0\tdefault\n"),
+    EXPECT_NE(out.find("index\tname\ttype\tdgs_dist\tjetway\twet\tsource\tstand_type\tkinds\t"
+                       "width\toperation\tairlines\n"
+                       "0\tA1\tV\t15.0\t1\t0\tdefault\tgate\theavy|jets\t-\t-\t-\n"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("3\tB1\tV\t20.0\t0\t0\tshipped\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("3\tB1\tV\t20.0\t0\t0\tshipped\ttie_down\t"), std::string::npos) << out;
 
     dir.Write("root/Output/Ulvaron/XUDF.cfg", "M, 12.5, A1\n");
     out = RunSim(args, status);
-    EXPECT_NE(out.find("0\tA1\tM\t12.5\t1\t0\tuser\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("3\tB1\tM\t25.0\t0\t0\tdefault\n"), std::string::npos)
+    EXPECT_NE(out.find("0\tA1\tM\t12.5\t1\t0\tuser\t"), std::string::npos) << out;
+    EXPECT_NE(out.find("3\tB1\tM\t25.0\t0\t0\tdefault\t"), std::string::npos)
         << out;  // the shipped file is not read
 
     // An airport of a pack marked no_ulvaron is refused.
