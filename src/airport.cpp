@@ -2,6 +2,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "aircraft_types.h"
 #include "airport.h"
 #include "geometry.h"
 #include "log_msg.h"
@@ -52,6 +53,7 @@ void Airport::ResetState(state_t new_state) {
     state_ = new_state;
     if (active_stand_ >= 0) stands_[active_stand_].Deactivate();
     active_stand_ = -1;
+    takeover_stand_ = -1;
     marshaller.reset();
     if (new_state == INACTIVE) {
         selected_stand_ = -1;
@@ -124,10 +126,24 @@ constexpr float kMaxTurn = 60.0f;
 // A metre off a stand's centre line weighs as much as this many metres along it: an aircraft
 // on its own stand's line keeps it against a parallel neighbour whose stop lies a little nearer.
 constexpr float kLateralWeight = 10.0f;
+// Stands whose stops lie closer than kAlternateReach metres, headings within kAlternateHdgt
+// degrees, are alternates, one place for aircraft of different sizes: no two aircraft can
+// stand at both at once, as the smallest wingspans are wider.
+constexpr float kAlternateReach = 7.5f;
+constexpr float kAlternateHdgt = 10.0f;
+// How far a stand's width class lies above the aircraft's, for a choice among alternates; a
+// stand without a class comes after those with one.
+constexpr int kUnknownClassExcess = 100;
+
+int ClassExcess(const AptStand& stand, char aircraft_class) {
+    return stand.width_class ? stand.width_class - aircraft_class : kUnknownClassExcess;
+}
 }  // namespace
 
 void Airport::FindNearestStand() {
     if (active_stand_ >= 0 && active_stand_ == selected_stand_) return;
+    // The docking is over: the service stays where it was, whatever the search would find.
+    if (state_ == DONE) return;
 
     float plane_x = XPLMGetDataf(plane_x_dr);
     float plane_z = XPLMGetDataf(plane_z_dr);
@@ -147,36 +163,71 @@ void Airport::FindNearestStand() {
                 std::abs(stands_[active_stand_].Frame(plane_x, plane_z, plane_hdgt).local_hdgt);
             takeover_max_hdgt = std::min(kTakeoverMaxHdgt, active_off + kTakeoverHdgtMargin);
         }
-        for (int i = 0; i < (int)stands_.size(); ++i) {
+        // Whether stand i is one the aircraft may be taxiing to, and how well it fits.
+        auto candidate = [&](int i, double& score) {
             const Stand& s = stands_[i];
-            if (s.is_wet_) continue;
+            if (s.is_wet_ || !StandTakes(*s.as_, plane.size)) return false;
             const StandFrame f = s.Frame(plane_x, plane_z, plane_hdgt);
             const float local_hdgt = f.local_hdgt;
-            if (std::abs(local_hdgt) > kMaxStandHdgt) continue;
-            if (guiding && i != active_stand_ && std::abs(local_hdgt) > takeover_max_hdgt) continue;
+            if (std::abs(local_hdgt) > kMaxStandHdgt) return false;
+            if (guiding && i != active_stand_ && std::abs(local_hdgt) > takeover_max_hdgt)
+                return false;
 
             float nw_x = f.LateralAt(plane.nw_z);
             float nw_dist = f.DistAt(plane.nw_z);
 
-            if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > kMaxStandReach) continue;
-            if (nw_dist < -kMaxPastStop) continue;
+            if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > kMaxStandReach) return false;
+            if (nw_dist < -kMaxPastStop) return false;
             if (nw_dist > kConeStartDist) {
                 // Only stands inside a cone ahead of the nose, and not behind a turn the
                 // aircraft cannot make.
                 float a = static_cast<float>(std::atan(static_cast<double>(nw_x) / nw_dist) / kD2R);
-                if (std::abs(a) > kMaxConeBearing) continue;
+                if (std::abs(a) > kMaxConeBearing) return false;
                 float r = RA(-a - local_hdgt);
-                if (nw_x > kTurnTestLateral && r < -kMaxTurn) continue;
-                if (nw_x < -kTurnTestLateral && r > kMaxTurn) continue;
+                if (nw_x > kTurnTestLateral && r < -kMaxTurn) return false;
+                if (nw_x < -kTurnTestLateral && r > kMaxTurn) return false;
             }
             const float weighted_x = kLateralWeight * nw_x;
-            double score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
-            if (score < best_score) {
+            score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
+            return true;
+        };
+        for (int i = 0; i < (int)stands_.size(); ++i) {
+            double score;
+            if (candidate(i, score) && score < best_score) {
                 best = i;
                 best_score = score;
             }
         }
-        if (best < 0) return;
+        if (best < 0) {
+            takeover_stand_ = -1;
+            return;
+        }
+        // Of the best stand's alternates, the one sized nearest the aircraft.
+        const Stand& first = stands_[best];
+        int excess = ClassExcess(*first.as_, plane.size.width_class);
+        if (plane.size.width_class && excess > 0) {
+            for (int i = 0; i < (int)stands_.size(); ++i) {
+                const StandFrame f = stands_[i].Frame(first.x_, first.z_, first.as_->hdgt);
+                if (i == best || std::abs(f.local_hdgt) > kAlternateHdgt ||
+                    std::hypot(f.x, f.plane_dist) >= kAlternateReach)
+                    continue;
+                double score;
+                int e = ClassExcess(*stands_[i].as_, plane.size.width_class);
+                if (!candidate(i, score) || e > excess) continue;
+                if (e == excess && score >= best_score) continue;
+                best = i;
+                best_score = score;
+                excess = e;
+            }
+        }
+        // While a stand is guided to, another takes over only after winning two searches in a
+        // row: where one stand's stop lies on another's line, the winner may change from one
+        // search to the next as the aircraft weaves along its line.
+        if (guiding && active_stand_ >= 0 && best != active_stand_ && best != takeover_stand_) {
+            takeover_stand_ = best;
+            return;
+        }
+        takeover_stand_ = -1;
     }
 
     if (best == active_stand_) return;

@@ -195,8 +195,9 @@ class Airport {
     void SetDgsType(int dgs_type);
     void DgsMoveCloser();
 
-    // Makes the stand the user picked, or else the one the aircraft is taxiing to, the active
-    // stand in ENGAGED; a search that finds none changes nothing. Run by StateMachine.
+    // Makes the stand the user picked, or else the one the aircraft is taxiing to and that can
+    // take it, the active stand in ENGAGED; a search that finds none changes nothing, nor one
+    // in DONE. Run by StateMachine.
     void FindNearestStand();
     float StateMachine();  // one docking step; returns the next flight-loop interval
     void FlushUserCfg();   // writes the user's configuration file when something changed
@@ -209,6 +210,7 @@ class Airport {
     std::vector<Stand> stands_;
     int active_stand_ = -1;
     int selected_stand_ = -1;
+    int takeover_stand_ = -1;  // won the last search while another stand was guided to
     bool user_cfg_changed_ = false;
     bool user_cfg_kept_ = false;  // the user's file is there but unreadable: never replaced
     DgsStatus status_ = DgsStatus::kNone;

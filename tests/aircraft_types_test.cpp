@@ -11,9 +11,9 @@ TEST(AircraftTypes, WidthClassBeginsAtEachWingspanLimit) {
     struct {
         float span;
         char width_class;
-    } cases[] = {{0.0f, 'A'},  {14.99f, 'A'}, {15.0f, 'B'}, {23.99f, 'B'}, {24.0f, 'C'},
-                 {36.0f, 'D'}, {52.0f, 'E'},  {65.0f, 'F'}, {79.99f, 'F'}, {80.0f, 0},
-                 {-1.0f, 0},   {std::nanf(""), 0}};
+    } cases[] = {{0.0f, 'A'},   {14.99f, 'A'}, {15.0f, 'B'}, {23.99f, 'B'},
+                 {24.0f, 'C'},  {36.0f, 'D'},  {52.0f, 'E'}, {65.0f, 'F'},
+                 {79.99f, 'F'}, {80.0f, 0},    {-1.0f, 0},   {std::nanf(""), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.span);
         EXPECT_EQ(WidthClassOf(c.span), c.width_class);
@@ -28,16 +28,36 @@ TEST(AircraftTypes, KnowsTheCommonTypes) {
         char width_class;
         std::uint8_t kind;
     } cases[] = {
-        {"C172", 'A', kProps},      {"SR22", 'A', kProps},  {"PA28", 'A', kProps},
-        {"CRJ2", 'B', kJets},       {"E145", 'B', kJets},   {"BE20", 'B', kTurboprops},
-        {"C208", 'B', kTurboprops}, {"A320", 'C', kJets},   {"B738", 'C', kJets},
-        {"E190", 'C', kJets},       {"CRJ9", 'C', kJets},   {"AT76", 'C', kTurboprops},
-        {"B752", 'D', kJets},       {"B763", 'D', kHeavy},  {"A310", 'D', kHeavy},
-        {"A333", 'E', kHeavy},      {"A359", 'E', kHeavy},  {"B77W", 'E', kHeavy},
-        {"B788", 'E', kHeavy},      {"A388", 'F', kHeavy},  {"B748", 'F', kHeavy},
-        {"EC35", 'A', kHelos},      {"F16", 'A', kFighters}, {"F16 ", 'A', kFighters},
-        {"ZZZZ", 0, 0},             {"", 0, 0},             {"a320", 0, 0},
-        {" 320", 0, 0},             {"A32", 0, 0},          {"A3200", 0, 0},
+        {"C172", 'A', kProps},
+        {"SR22", 'A', kProps},
+        {"PA28", 'A', kProps},
+        {"CRJ2", 'B', kJets},
+        {"E145", 'B', kJets},
+        {"BE20", 'B', kTurboprops},
+        {"C208", 'B', kTurboprops},
+        {"A320", 'C', kJets},
+        {"B738", 'C', kJets},
+        {"E190", 'C', kJets},
+        {"CRJ9", 'C', kJets},
+        {"AT76", 'C', kTurboprops},
+        {"B752", 'D', kJets},
+        {"B763", 'D', kHeavy},
+        {"A310", 'D', kHeavy},
+        {"A333", 'E', kHeavy},
+        {"A359", 'E', kHeavy},
+        {"B77W", 'E', kHeavy},
+        {"B788", 'E', kHeavy},
+        {"A388", 'F', kHeavy},
+        {"B748", 'F', kHeavy},
+        {"EC35", 'A', kHelos},
+        {"F16", 'A', kFighters},
+        {"F16 ", 'A', kFighters},
+        {"ZZZZ", 0, 0},
+        {"", 0, 0},
+        {"a320", 0, 0},
+        {" 320", 0, 0},
+        {"A32", 0, 0},
+        {"A3200", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.icao);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "XPLMGraphics.h"
+#include "aircraft_types.h"
 #include "airport.h"
 #include "airport_testing.h"
 #include "plane.h"
@@ -328,16 +329,19 @@ class StandSelection : public AirportTest {
         const char* name;
         double north, east;
         float hdgt;
+        char width_class = 0;  // with a 1301 row of this class
+        const char* kinds = "jets";
     };
 
     std::unique_ptr<Airport> Apron(const std::vector<At>& stands) {
         std::string apt = "1 0 0 0 XSEL S\n54 1 T\n";
         for (const At& s : stands) {
-            char row[160];
+            char row[200];
             std::snprintf(
-                row, sizeof row, "1300 %.9f %.9f %.2f gate jets %s\n", kLat + s.north / 111120.0,
-                kLon + s.east / (111120.0 * std::cos(kLat * 0.017453292)), s.hdgt, s.name);
+                row, sizeof row, "1300 %.9f %.9f %.2f gate %s %s\n", kLat + s.north / 111120.0,
+                kLon + s.east / (111120.0 * std::cos(kLat * 0.017453292)), s.hdgt, s.kinds, s.name);
             apt += row;
+            if (s.width_class) apt += std::string("1301 ") + s.width_class + " airline\n";
         }
         Airports(apt);
         return Airport::LoadAirport("XSEL");
@@ -490,8 +494,119 @@ TEST_F(StandSelection, WhileGuidingOnlyAStandAlongTheHeadingTakesOver) {
         ASSERT_EQ(Chosen(*a), "O1");
         T::set_state(*a, c.state);
         PlaceAircraft(kLat, kLon, 0, c.east, c.south, c.hdgt);
+        Chosen(*a);  // while guiding, a takeover needs two searches
         EXPECT_EQ(Chosen(*a), c.chosen);
     }
+}
+
+// The alternate stands of a big terminal: 233 (class E) between 233L and 233R (class C), their
+// stops 3 m apart, all facing north; a search with the aircraft's nose wheel 40 m out.
+TEST_F(StandSelection, TakesAStandThatFitsTheAircraftAndOfAlternatesTheNearestInSize) {
+    const char* heavy_jets = "heavy|jets";
+    const std::vector<At> alternates = {{"233", 0, 0, 0, 'E', heavy_jets},
+                                        {"233L", 0, -3, 0, 'C', heavy_jets},
+                                        {"233R", 0, 3, 0, 'C', heavy_jets}};
+    const std::vector<At> no_classes = {{"233", 0, 0, 0, 0, heavy_jets},
+                                        {"233L", 0, -3, 0, 0, heavy_jets},
+                                        {"233R", 0, 3, 0, 0, heavy_jets}};
+    struct {
+        const char* what;
+        std::vector<At> stands;
+        const char* type;
+        float east;  // the nose wheel's, of 233's line
+        const char* chosen;
+    } cases[] = {
+        {"an A320 on 233L's line", alternates, "A320", -3, "233L"},
+        {"an A320 on 233R's line", alternates, "A320", 3, "233R"},
+        {"an A320 on 233's line: the first class C alternate", alternates, "A320", 0, "233L"},
+        {"a B77W on 233L's line: the class C stands are too small", alternates, "B77W", -3, "233"},
+        {"a B752 (class D) on 233R's line", alternates, "B752", 3, "233"},
+        {"an A388 fits none", alternates, "A388", 0, "-"},
+        {"a C172 fits none: no props", alternates, "C172", 0, "-"},
+        {"a type the table lacks: the nearest line, as without classes", alternates, "ZZZZ", 0,
+         "233"},
+        {"no classes in the data", no_classes, "A320", 0, "233"},
+        {"no classes in the data, a B77W", no_classes, "B77W", -3, "233L"},
+        {"class C stands 10 m aside are no alternates",
+         {{"233", 0, 0, 0, 'E', heavy_jets}, {"233L", 0, -10, 0, 'C', heavy_jets}},
+         "A320",
+         0,
+         "233"},
+        {"nor a class C stand turned 20 degrees",
+         {{"233", 0, 0, 0, 'E', heavy_jets}, {"233L", 0, -1, 20, 'C', heavy_jets}},
+         "A320",
+         0,
+         "233"},
+        {"an alternate without a class comes after one with a class",
+         {{"233", 0, 0, 0, 'F', heavy_jets},
+          {"233L", 0, -3, 0, 0, heavy_jets},
+          {"233R", 0, 3, 0, 'E', heavy_jets}},
+         "A320",
+         0,
+         "233R"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = Apron(c.stands);
+        ASSERT_NE(a, nullptr);
+        plane.size = AircraftSizeOf(c.type);
+        a->ResetState(Airport::ACTIVE);
+        PlaceAircraft(kLat, kLon, 0, c.east, 40);
+        EXPECT_EQ(Chosen(*a), c.chosen);
+    }
+}
+
+TEST_F(StandSelection, APickedStandIsTakenWhetherItFitsOrNot) {
+    auto a = Apron({{"A1", 0, 0, 0, 'C', "jets"}});
+    plane.size = AircraftSizeOf("A388");
+    PlaceAircraft(kLat, kLon, 0, 0, 40);
+    EXPECT_EQ(Chosen(*a), "-");
+    a->SetSelectedStand(0);
+    EXPECT_EQ(Chosen(*a), "A1");
+}
+
+// The own stand O1 and a parallel neighbour P1 6 m east; the aircraft guided to O1 moves onto
+// P1's line, or back, between searches.
+TEST_F(StandSelection, WhileGuidingATakeoverNeedsTwoSearchesInARow) {
+    struct {
+        const char* what;
+        Airport::state_t state;
+        std::vector<float> easts;  // where each search finds the nose wheel, 30 m out
+        const char* chosen;        // after the last
+    } cases[] = {
+        {"one search on P1's line", Airport::TRACK, {6}, "O1"},
+        {"two searches on P1's line", Airport::TRACK, {6, 6}, "P1"},
+        {"weaving between the lines, search by search", Airport::TRACK, {6, 0, 6, 0, 6}, "O1"},
+        {"in PARKED as in TRACK", Airport::PARKED, {6, 0, 6}, "O1"},
+        {"before the guidance one search is enough", Airport::ENGAGED, {6}, "P1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = Apron({{"O1", 0, 0, 0}, {"P1", 0, 6, 0}});
+        ASSERT_NE(a, nullptr);
+        a->ResetState(Airport::ACTIVE);
+        PlaceAircraft(kLat, kLon, 0, 0, 50);
+        ASSERT_EQ(Chosen(*a), "O1");
+        T::set_state(*a, c.state);
+        std::string chosen;
+        for (float east : c.easts) {
+            PlaceAircraft(kLat, kLon, 0, east, 30);
+            chosen = Chosen(*a);
+        }
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
+TEST_F(StandSelection, NoSearchMovesTheServiceOnceTheDockingIsDone) {
+    auto a = Apron({{"O1", 0, 0, 0}, {"P1", 0, 2, 0}});
+    a->ResetState(Airport::ACTIVE);
+    PlaceAircraft(kLat, kLon, 0, 0, 0.4f);
+    ASSERT_EQ(Chosen(*a), "O1");
+    T::set_state(*a, Airport::DONE);
+    PlaceAircraft(kLat, kLon, 0, 2, 0.4f);  // on P1's line at its stop
+    EXPECT_EQ(Chosen(*a), "O1");
+    EXPECT_EQ(Chosen(*a), "O1");
+    EXPECT_EQ(a->state(), Airport::DONE);
 }
 
 TEST_F(StandSelection, LogsTheChoiceAndLeavesItWhenNothingFits) {
