@@ -126,6 +126,10 @@ constexpr float kMaxTurn = 60.0f;
 // A metre off a stand's centre line weighs as much as this many metres along it: an aircraft
 // on its own stand's line keeps it against a parallel neighbour whose stop lies a little nearer.
 constexpr float kLateralWeight = 10.0f;
+// An aircraft whose nose wheel is within kLinedUpLateral metres of a stand's line, its heading
+// within kLinedUpHdgt degrees of the stand's, is lined up with that stand.
+constexpr float kLinedUpLateral = 2.0f;
+constexpr float kLinedUpHdgt = 10.0f;
 // Stands whose stops lie closer than kAlternateReach metres, headings within kAlternateHdgt
 // degrees, are alternates, one place for aircraft of different sizes: no two aircraft can
 // stand at both at once, as the smallest wingspans are wider.
@@ -220,12 +224,20 @@ void Airport::FindNearestStand() {
                 excess = e;
             }
         }
-        // While a stand is guided to, another takes over only after winning two searches in a
-        // row: where one stand's stop lies on another's line, the winner may change from one
-        // search to the next as the aircraft weaves along its line.
-        if (guiding && active_stand_ >= 0 && best != active_stand_ && best != takeover_stand_) {
-            takeover_stand_ = best;
-            return;
+        // While a stand is guided to and still a candidate, an aircraft lined up with it keeps
+        // it, and another stand takes over only after winning two searches in a row: where one
+        // stand's stop lies on another's line, the winner may change from one search to the
+        // next as the aircraft weaves along its own line.
+        double active_score;
+        if (guiding && active_stand_ >= 0 && best != active_stand_ &&
+            candidate(active_stand_, active_score)) {
+            const StandFrame f = stands_[active_stand_].Frame(plane_x, plane_z, plane_hdgt);
+            const bool lined_up = std::abs(f.LateralAt(plane.nw_z)) <= kLinedUpLateral &&
+                                  std::abs(f.local_hdgt) <= kLinedUpHdgt;
+            if (lined_up || best != takeover_stand_) {
+                takeover_stand_ = lined_up ? -1 : best;
+                return;
+            }
         }
         takeover_stand_ = -1;
     }

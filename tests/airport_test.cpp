@@ -565,32 +565,62 @@ TEST_F(StandSelection, APickedStandIsTakenWhetherItFitsOrNot) {
     EXPECT_EQ(Chosen(*a), "A1");
 }
 
-// The own stand O1 and a parallel neighbour P1 6 m east; the aircraft guided to O1 moves onto
-// P1's line, or back, between searches.
-TEST_F(StandSelection, WhileGuidingATakeoverNeedsTwoSearchesInARow) {
+// The own stand O1 and a neighbour N1; the aircraft guided to O1 moves between searches.
+TEST_F(StandSelection, WhileGuidingATakeoverNeedsTwoSearchesInARowOffTheGuidedLine) {
+    struct Pos {
+        float east, south;  // the nose wheel's, of O1's stop
+    };
     struct {
         const char* what;
+        At neighbour;
         Airport::state_t state;
-        std::vector<float> easts;  // where each search finds the nose wheel, 30 m out
-        const char* chosen;        // after the last
+        std::vector<Pos> searches;
+        const char* chosen;  // after the last
     } cases[] = {
-        {"one search on P1's line", Airport::TRACK, {6}, "O1"},
-        {"two searches on P1's line", Airport::TRACK, {6, 6}, "P1"},
-        {"weaving between the lines, search by search", Airport::TRACK, {6, 0, 6, 0, 6}, "O1"},
-        {"in PARKED as in TRACK", Airport::PARKED, {6, 0, 6}, "O1"},
-        {"before the guidance one search is enough", Airport::ENGAGED, {6}, "P1"},
+        {"one search on a parallel neighbour's line",
+         {"N1", 0, 6, 0},
+         Airport::TRACK,
+         {{6, 30}},
+         "O1"},
+        {"two searches on its line", {"N1", 0, 6, 0}, Airport::TRACK, {{6, 30}, {6, 30}}, "N1"},
+        {"weaving between the lines, search by search",
+         {"N1", 0, 6, 0},
+         Airport::TRACK,
+         {{6, 30}, {0, 30}, {6, 30}, {0, 30}, {6, 30}},
+         "O1"},
+        {"in PARKED as in TRACK",
+         {"N1", 0, 6, 0},
+         Airport::PARKED,
+         {{6, 30}, {0, 30}, {6, 30}},
+         "O1"},
+        {"before the guidance one search is enough",
+         {"N1", 0, 6, 0},
+         Airport::ENGAGED,
+         {{6, 30}},
+         "N1"},
+        {"within 2 m of the guided line the guided stand keeps the service",
+         {"N1", 0, 1.5, 0},
+         Airport::TRACK,
+         {{1.5, 30}, {1.5, 30}, {1.5, 30}},
+         "O1"},
+        {"2.5 m off it does not", {"N1", 0, 2.5, 0}, Airport::TRACK, {{2.5, 30}, {2.5, 30}}, "N1"},
+        {"past the own stop, the next stand on the line at once",
+         {"N1", 20, 0, 0},
+         Airport::BAD,
+         {{0, -6}},
+         "N1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto a = Apron({{"O1", 0, 0, 0}, {"P1", 0, 6, 0}});
+        auto a = Apron({{"O1", 0, 0, 0}, c.neighbour});
         ASSERT_NE(a, nullptr);
         a->ResetState(Airport::ACTIVE);
         PlaceAircraft(kLat, kLon, 0, 0, 50);
         ASSERT_EQ(Chosen(*a), "O1");
         T::set_state(*a, c.state);
         std::string chosen;
-        for (float east : c.easts) {
-            PlaceAircraft(kLat, kLon, 0, east, 30);
+        for (Pos p : c.searches) {
+            PlaceAircraft(kLat, kLon, 0, p.east, p.south);
             chosen = Chosen(*a);
         }
         EXPECT_EQ(chosen, c.chosen);

@@ -192,7 +192,8 @@ TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
 
 TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
     // X2, 8 degrees off X1, has its line cross X1's 60 m out, 58 m before its own stop: an
-    // aircraft on X1's line is served by X2 for a while, and parks at X1 all the same.
+    // aircraft still well aside of X1's line there is served by X2 for a while, and parks at X1
+    // all the same.
     TempDir root;
     WriteSimulatorRoot(root,
                        "I\n1200 fictional\n1 1400 0 0 XUDC Ulvaron Crossing Stands\n54 11810 TWR\n"
@@ -200,7 +201,7 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
                        "1300 47.4599770 8.5501074 8.0 gate jets X2\n99\n");
     int status = 0;
     std::string out = RunSim(
-        "--xp-root '" + root.path() + "' sweep --airport XUDC --count 12 --seed 3 --starts aligned",
+        "--xp-root '" + root.path() + "' sweep --airport XUDC --count 12 --seed 3 --starts random",
         status);
     EXPECT_EQ(status, 0) << out;
     int flipped = 0;
@@ -213,7 +214,7 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
     }
     EXPECT_GT(flipped, 0) << out;
     EXPECT_NE(
-        out.find("each flies again with: sweep --airport XUDC --starts aligned --replay SEED\n"),
+        out.find("each flies again with: sweep --airport XUDC --starts random --replay SEED\n"),
         std::string::npos)
         << out;
     EXPECT_NE(out.find("parked: 12/12, stop error m: median "), std::string::npos) << out;
