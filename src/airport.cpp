@@ -225,17 +225,23 @@ void Airport::FindNearestStand() {
             }
         }
         // While a stand is guided to and still a candidate, an aircraft lined up with it keeps
-        // it, and another stand takes over only after winning two searches in a row: where one
-        // stand's stop lies on another's line, the winner may change from one search to the
-        // next as the aircraft weaves along its own line.
+        // it; another stand takes over at once when the aircraft is lined up with that one, else
+        // only after winning two searches in a row: where one stand's stop lies on another's
+        // line, the winner may change from one search to the next as the aircraft weaves.
         double active_score;
         if (guiding && active_stand_ >= 0 && best != active_stand_ &&
             candidate(active_stand_, active_score)) {
-            const StandFrame f = stands_[active_stand_].Frame(plane_x, plane_z, plane_hdgt);
-            const bool lined_up = std::abs(f.LateralAt(plane.nw_z)) <= kLinedUpLateral &&
-                                  std::abs(f.local_hdgt) <= kLinedUpHdgt;
-            if (lined_up || best != takeover_stand_) {
-                takeover_stand_ = lined_up ? -1 : best;
+            auto lined_up = [&](int i) {
+                const StandFrame f = stands_[i].Frame(plane_x, plane_z, plane_hdgt);
+                return std::abs(f.LateralAt(plane.nw_z)) <= kLinedUpLateral &&
+                       std::abs(f.local_hdgt) <= kLinedUpHdgt;
+            };
+            if (lined_up(active_stand_)) {
+                takeover_stand_ = -1;
+                return;
+            }
+            if (!lined_up(best) && best != takeover_stand_) {
+                takeover_stand_ = best;
                 return;
             }
         }

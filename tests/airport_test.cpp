@@ -494,7 +494,7 @@ TEST_F(StandSelection, WhileGuidingOnlyAStandAlongTheHeadingTakesOver) {
         ASSERT_EQ(Chosen(*a), "O1");
         T::set_state(*a, c.state);
         PlaceAircraft(kLat, kLon, 0, c.east, c.south, c.hdgt);
-        Chosen(*a);  // while guiding, a takeover needs two searches
+        Chosen(*a);  // while guiding, a takeover may need two searches
         EXPECT_EQ(Chosen(*a), c.chosen);
     }
 }
@@ -566,10 +566,12 @@ TEST_F(StandSelection, APickedStandIsTakenWhetherItFitsOrNot) {
 }
 
 // The own stand O1 and a neighbour N1; the aircraft guided to O1 moves between searches.
-TEST_F(StandSelection, WhileGuidingATakeoverNeedsTwoSearchesInARowOffTheGuidedLine) {
+TEST_F(StandSelection, WhileGuidingATakeoverNeedsTheAircraftLinedUpOrTwoWinsInARow) {
     struct Pos {
         float east, south;  // the nose wheel's, of O1's stop
     };
+    // 8 m east of O1: an aircraft 5 m east is lined up with neither, and nearer N1's line.
+    const At n1 = {"N1", 0, 8, 0};
     struct {
         const char* what;
         At neighbour;
@@ -577,33 +579,26 @@ TEST_F(StandSelection, WhileGuidingATakeoverNeedsTwoSearchesInARowOffTheGuidedLi
         std::vector<Pos> searches;
         const char* chosen;  // after the last
     } cases[] = {
-        {"one search on a parallel neighbour's line",
-         {"N1", 0, 6, 0},
+        {"one search between the lines", n1, Airport::TRACK, {{5, 30}}, "O1"},
+        {"two searches in a row", n1, Airport::TRACK, {{5, 30}, {5, 30}}, "N1"},
+        {"weaving back onto the own line between searches",
+         n1,
          Airport::TRACK,
-         {{6, 30}},
+         {{5, 30}, {0, 30}, {5, 30}, {0, 30}, {5, 30}},
          "O1"},
-        {"two searches on its line", {"N1", 0, 6, 0}, Airport::TRACK, {{6, 30}, {6, 30}}, "N1"},
-        {"weaving between the lines, search by search",
-         {"N1", 0, 6, 0},
-         Airport::TRACK,
-         {{6, 30}, {0, 30}, {6, 30}, {0, 30}, {6, 30}},
-         "O1"},
-        {"in PARKED as in TRACK",
-         {"N1", 0, 6, 0},
-         Airport::PARKED,
-         {{6, 30}, {0, 30}, {6, 30}},
-         "O1"},
-        {"before the guidance one search is enough",
-         {"N1", 0, 6, 0},
-         Airport::ENGAGED,
-         {{6, 30}},
-         "N1"},
+        {"in PARKED as in TRACK", n1, Airport::PARKED, {{5, 30}, {0, 30}, {5, 30}}, "O1"},
+        {"before the guidance one search is enough", n1, Airport::ENGAGED, {{5, 30}}, "N1"},
+        {"lined up with the neighbour, it takes over at once", n1, Airport::TRACK, {{8, 30}}, "N1"},
         {"within 2 m of the guided line the guided stand keeps the service",
          {"N1", 0, 1.5, 0},
          Airport::TRACK,
          {{1.5, 30}, {1.5, 30}, {1.5, 30}},
          "O1"},
-        {"2.5 m off it does not", {"N1", 0, 2.5, 0}, Airport::TRACK, {{2.5, 30}, {2.5, 30}}, "N1"},
+        {"2.5 m off it, a neighbour there takes over",
+         {"N1", 0, 2.5, 0},
+         Airport::TRACK,
+         {{2.5, 30}},
+         "N1"},
         {"past the own stop, the next stand on the line at once",
          {"N1", 20, 0, 0},
          Airport::BAD,
