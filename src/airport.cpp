@@ -213,7 +213,7 @@ void Airport::FindNearestStand() {
             for (int i = 0; i < (int)stands_.size(); ++i) {
                 const StandFrame f = stands_[i].Frame(first.x_, first.z_, first.as_->hdgt);
                 if (i == best || std::abs(f.local_hdgt) > kAlternateHdgt ||
-                    std::hypot(f.x, f.plane_dist) >= kAlternateReach)
+                    std::sqrt(f.x * f.x + f.plane_dist * f.plane_dist) >= kAlternateReach)
                     continue;
                 double score;
                 int e = ClassExcess(*stands_[i].as_, plane.size.width_class);
