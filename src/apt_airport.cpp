@@ -39,6 +39,13 @@ bool ContainsDigit(std::string_view s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Whether `line` begins with the literal `prefix`: a few byte comparisons of a known length,
+// wherever the compiler leaves the call.
+template <std::size_t N>
+bool Begins(std::string_view line, const char (&prefix)[N]) {
+    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
+}
+
 // The words of apt.dat for the stands' types, operations and aircraft kinds.
 template <typename Value>
 struct Word {
@@ -71,7 +78,7 @@ constexpr Word<std::uint8_t> kKinds[] = {
 template <typename Value, std::size_t N>
 Value ValueOf(const Word<Value> (&words)[N], std::string_view word, Value none) {
     for (const Word<Value>& w : words)
-        if (w.word == word) return w.value;
+        if (w.word.size() == word.size() && w.word[0] == word[0] && w.word == word) return w.value;
     return none;
 }
 
@@ -218,22 +225,22 @@ class AptDatParser {
             // routes, signs) then cost one comparison.
             switch (line[1]) {
                 case '3':
-                    if (line.starts_with("1300 "))
+                    if (Begins(line, "1300 "))
                         AddStand(line);
-                    else if (line.starts_with("1301 "))
+                    else if (Begins(line, "1301 "))
                         AddStandInfo(line);
-                    else if (line.starts_with("1302 icao_code "))
+                    else if (Begins(line, "1302 icao_code "))
                         RenameAirport(line);
                     return;
                 case '5':
-                    if (line.starts_with("1500 ")) AddJetway(line);
+                    if (Begins(line, "1500 ")) AddJetway(line);
                     return;
                 case '0':
-                    if (line.starts_with("1054 ")) current_->has_tower = true;
+                    if (Begins(line, "1054 ")) current_->has_tower = true;
                     return;
                 default: return;
             }
-        } else if (current_ && line.starts_with("54 ")) {
+        } else if (current_ && Begins(line, "54 ")) {
             current_->has_tower = true;
         }
     }
@@ -256,7 +263,8 @@ class AptDatParser {
         jetways_.clear();
         info_open_ = false;
         stand_lists_.clear();
-        list_ids_.clear();
+        // Clearing a hash map wipes all its buckets, and most airports have no airline lists.
+        if (!list_ids_.empty()) list_ids_.clear();
     }
 
   private:
@@ -336,10 +344,23 @@ class AptDatParser {
         if (!scan.ReadWord(operation)) return;
         stand.operation = ValueOf(kOperations, operation, StandOperation::kNotGiven);
 
-        codes_.clear();
-        for (std::string_view code; scan.ReadWord(code);) {
-            if (!codes_.empty()) codes_ += ' ';
-            codes_ += code;
+        // The codes separated by single blanks: as the row has them where WorldEditor wrote it,
+        // else joined so.
+        std::string_view rest = line.substr(scan.OffsetAfterSpace());
+        while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= ' ')
+            rest.remove_suffix(1);
+        bool single_blanks = true;
+        for (std::size_t i = 0; i < rest.size() && single_blanks; ++i)
+            if (static_cast<unsigned char>(rest[i]) <= ' ')
+                single_blanks = rest[i] == ' ' && static_cast<unsigned char>(rest[i + 1]) > ' ';
+        if (single_blanks) {
+            codes_.assign(rest);
+        } else {
+            codes_.clear();
+            for (std::string_view code; scan.ReadWord(code);) {
+                if (!codes_.empty()) codes_ += ' ';
+                codes_ += code;
+            }
         }
         if (codes_.empty()) return;
         auto it = list_ids_.find(codes_);
