@@ -144,14 +144,93 @@ int ClassExcess(const AptStand& stand, char aircraft_class) {
 }
 }  // namespace
 
+// The aircraft as one search sees it.
+struct Airport::SearchPose {
+    float x, z, hdgt;         // local position and true heading
+    bool guiding;             // a stand's display guides it
+    float takeover_max_hdgt;  // while guiding: the farthest another stand may be turned
+};
+
+bool Airport::Candidate(int i, const SearchPose& pose, double& score) const {
+    const Stand& s = stands_[i];
+    if (s.is_wet_ || !StandTakes(*s.as_, plane.size)) return false;
+    const StandFrame f = s.Frame(pose.x, pose.z, pose.hdgt);
+    const float local_hdgt = f.local_hdgt;
+    if (std::abs(local_hdgt) > kMaxStandHdgt) return false;
+    if (pose.guiding && i != active_stand_ && std::abs(local_hdgt) > pose.takeover_max_hdgt)
+        return false;
+
+    float nw_x = f.LateralAt(plane.nw_z);
+    float nw_dist = f.DistAt(plane.nw_z);
+
+    if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > kMaxStandReach) return false;
+    if (nw_dist < -kMaxPastStop) return false;
+    if (nw_dist > kConeStartDist) {
+        // Only stands inside a cone ahead of the nose, and not behind a turn the aircraft
+        // cannot make.
+        float a = static_cast<float>(std::atan(static_cast<double>(nw_x) / nw_dist) / kD2R);
+        if (std::abs(a) > kMaxConeBearing) return false;
+        float r = RA(-a - local_hdgt);
+        if (nw_x > kTurnTestLateral && r < -kMaxTurn) return false;
+        if (nw_x < -kTurnTestLateral && r > kMaxTurn) return false;
+    }
+    const float weighted_x = kLateralWeight * nw_x;
+    score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
+    return true;
+}
+
+void Airport::ChooseAlternate(int& best, double& best_score, const SearchPose& pose) const {
+    const char aircraft_class = plane.size.width_class;
+    const Stand& first = stands_[best];
+    int excess = ClassExcess(*first.as_, aircraft_class);
+    if (!aircraft_class || excess == 0) return;
+    const int first_index = best;
+    for (int i = 0; i < (int)stands_.size(); ++i) {
+        const StandFrame f = stands_[i].Frame(first.x_, first.z_, first.as_->hdgt);
+        if (i == first_index || std::abs(f.local_hdgt) > kAlternateHdgt ||
+            std::sqrt(f.x * f.x + f.plane_dist * f.plane_dist) >= kAlternateReach)
+            continue;
+        double score;
+        const int e = ClassExcess(*stands_[i].as_, aircraft_class);
+        if (!Candidate(i, pose, score) || e > excess) continue;
+        if (e == excess && score >= best_score) continue;
+        best = i;
+        best_score = score;
+        excess = e;
+    }
+}
+
+bool Airport::KeepsGuidedStand(int best, const SearchPose& pose) {
+    double active_score;
+    if (!pose.guiding || active_stand_ < 0 || best == active_stand_ ||
+        !Candidate(active_stand_, pose, active_score)) {
+        takeover_stand_ = -1;
+        return false;
+    }
+    auto lined_up = [&](int i) {
+        const StandFrame f = stands_[i].Frame(pose.x, pose.z, pose.hdgt);
+        return std::abs(f.LateralAt(plane.nw_z)) <= kLinedUpLateral &&
+               std::abs(f.local_hdgt) <= kLinedUpHdgt;
+    };
+    if (lined_up(active_stand_)) {
+        takeover_stand_ = -1;
+        return true;
+    }
+    if (!lined_up(best) && best != takeover_stand_) {
+        takeover_stand_ = best;
+        return true;
+    }
+    takeover_stand_ = -1;
+    return false;
+}
+
 void Airport::FindNearestStand() {
     if (active_stand_ >= 0 && active_stand_ == selected_stand_) return;
     // The docking is over: the service stays where it was, whatever the search would find.
     if (state_ == DONE) return;
 
-    float plane_x = XPLMGetDataf(plane_x_dr);
-    float plane_z = XPLMGetDataf(plane_z_dr);
-    float plane_hdgt = XPLMGetDataf(plane_true_psi_dr);
+    SearchPose pose{XPLMGetDataf(plane_x_dr), XPLMGetDataf(plane_z_dr),
+                    XPLMGetDataf(plane_true_psi_dr), false, kTakeoverMaxHdgt};
 
     int best = -1;
     double best_score = 1.0e10;
@@ -160,44 +239,15 @@ void Airport::FindNearestStand() {
         best = selected_stand_;
         best_score = 0.0;
     } else {
-        const bool guiding = state_ == TRACK || state_ == GOOD || state_ == BAD || state_ == PARKED;
-        float takeover_max_hdgt = kTakeoverMaxHdgt;
-        if (guiding && active_stand_ >= 0) {
+        pose.guiding = state_ == TRACK || state_ == GOOD || state_ == BAD || state_ == PARKED;
+        if (pose.guiding && active_stand_ >= 0) {
             float active_off =
-                std::abs(stands_[active_stand_].Frame(plane_x, plane_z, plane_hdgt).local_hdgt);
-            takeover_max_hdgt = std::min(kTakeoverMaxHdgt, active_off + kTakeoverHdgtMargin);
+                std::abs(stands_[active_stand_].Frame(pose.x, pose.z, pose.hdgt).local_hdgt);
+            pose.takeover_max_hdgt = std::min(kTakeoverMaxHdgt, active_off + kTakeoverHdgtMargin);
         }
-        // Whether stand i is one the aircraft may be taxiing to, and how well it fits.
-        auto candidate = [&](int i, double& score) {
-            const Stand& s = stands_[i];
-            if (s.is_wet_ || !StandTakes(*s.as_, plane.size)) return false;
-            const StandFrame f = s.Frame(plane_x, plane_z, plane_hdgt);
-            const float local_hdgt = f.local_hdgt;
-            if (std::abs(local_hdgt) > kMaxStandHdgt) return false;
-            if (guiding && i != active_stand_ && std::abs(local_hdgt) > takeover_max_hdgt)
-                return false;
-
-            float nw_x = f.LateralAt(plane.nw_z);
-            float nw_dist = f.DistAt(plane.nw_z);
-
-            if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > kMaxStandReach) return false;
-            if (nw_dist < -kMaxPastStop) return false;
-            if (nw_dist > kConeStartDist) {
-                // Only stands inside a cone ahead of the nose, and not behind a turn the
-                // aircraft cannot make.
-                float a = static_cast<float>(std::atan(static_cast<double>(nw_x) / nw_dist) / kD2R);
-                if (std::abs(a) > kMaxConeBearing) return false;
-                float r = RA(-a - local_hdgt);
-                if (nw_x > kTurnTestLateral && r < -kMaxTurn) return false;
-                if (nw_x < -kTurnTestLateral && r > kMaxTurn) return false;
-            }
-            const float weighted_x = kLateralWeight * nw_x;
-            score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
-            return true;
-        };
         for (int i = 0; i < (int)stands_.size(); ++i) {
             double score;
-            if (candidate(i, score) && score < best_score) {
+            if (Candidate(i, pose, score) && score < best_score) {
                 best = i;
                 best_score = score;
             }
@@ -206,46 +256,8 @@ void Airport::FindNearestStand() {
             takeover_stand_ = -1;
             return;
         }
-        // Of the best stand's alternates, the one sized nearest the aircraft.
-        const Stand& first = stands_[best];
-        int excess = ClassExcess(*first.as_, plane.size.width_class);
-        if (plane.size.width_class && excess > 0) {
-            for (int i = 0; i < (int)stands_.size(); ++i) {
-                const StandFrame f = stands_[i].Frame(first.x_, first.z_, first.as_->hdgt);
-                if (i == best || std::abs(f.local_hdgt) > kAlternateHdgt ||
-                    std::sqrt(f.x * f.x + f.plane_dist * f.plane_dist) >= kAlternateReach)
-                    continue;
-                double score;
-                int e = ClassExcess(*stands_[i].as_, plane.size.width_class);
-                if (!candidate(i, score) || e > excess) continue;
-                if (e == excess && score >= best_score) continue;
-                best = i;
-                best_score = score;
-                excess = e;
-            }
-        }
-        // While a stand is guided to and still a candidate, an aircraft lined up with it keeps
-        // it; another stand takes over at once when the aircraft is lined up with that one, else
-        // only after winning two searches in a row: where one stand's stop lies on another's
-        // line, the winner may change from one search to the next as the aircraft weaves.
-        double active_score;
-        if (guiding && active_stand_ >= 0 && best != active_stand_ &&
-            candidate(active_stand_, active_score)) {
-            auto lined_up = [&](int i) {
-                const StandFrame f = stands_[i].Frame(plane_x, plane_z, plane_hdgt);
-                return std::abs(f.LateralAt(plane.nw_z)) <= kLinedUpLateral &&
-                       std::abs(f.local_hdgt) <= kLinedUpHdgt;
-            };
-            if (lined_up(active_stand_)) {
-                takeover_stand_ = -1;
-                return;
-            }
-            if (!lined_up(best) && best != takeover_stand_) {
-                takeover_stand_ = best;
-                return;
-            }
-        }
-        takeover_stand_ = -1;
+        ChooseAlternate(best, best_score, pose);
+        if (KeepsGuidedStand(best, pose)) return;
     }
 
     if (best == active_stand_) return;

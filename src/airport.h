@@ -204,6 +204,17 @@ class Airport {
 
   private:
     friend struct AirportTestAccess;
+    struct SearchPose;
+
+    // Whether stand i can take the aircraft and may be the one it is taxiing to, and how well
+    // it lies for it (lower is better).
+    bool Candidate(int i, const SearchPose& pose, double& score) const;
+    // Of the alternates of stand `best` (stops a few metres apart), the one whose width class
+    // is nearest the aircraft's, into `best` and `best_score`.
+    void ChooseAlternate(int& best, double& best_score, const SearchPose& pose) const;
+    // Whether the guided stand keeps the service although `best` won this search: the
+    // aircraft is lined up with the guided stand, or `best` has not yet won twice in a row.
+    bool KeepsGuidedStand(int best, const SearchPose& pose);
 
     std::string name_;
     state_t state_ = INACTIVE;
