@@ -182,8 +182,3 @@ AircraftSize AircraftSizeOf(std::string_view icao) {
     if (it == std::end(kTypes) || it->icao != icao) return {};
     return {WidthClassOf(it->wingspan_m), it->kind};
 }
-
-bool StandTakes(const AptStand& stand, AircraftSize size) {
-    if (stand.width_class && size.width_class && stand.width_class < size.width_class) return false;
-    return !stand.kinds || !size.kind || (stand.kinds & size.kind);
-}

@@ -21,5 +21,9 @@ char WidthClassOf(float wingspan_m);
 AircraftSize AircraftSizeOf(std::string_view icao);
 
 // Whether `stand` can take an aircraft of `size`: its width class is not below the aircraft's
-// and its kinds hold the aircraft's. What either side does not tell limits nothing.
-bool StandTakes(const AptStand& stand, AircraftSize size);
+// and its kinds hold the aircraft's. What either side does not tell limits nothing. Inline: the
+// stand search asks it of every stand.
+inline bool StandTakes(const AptStand& stand, AircraftSize size) {
+    if (stand.width_class && size.width_class && stand.width_class < size.width_class) return false;
+    return !stand.kinds || !size.kind || (stand.kinds & size.kind);
+}

@@ -153,7 +153,7 @@ struct Airport::SearchPose {
 
 bool Airport::Candidate(int i, const SearchPose& pose, double& score) const {
     const Stand& s = stands_[i];
-    if (s.is_wet_ || !StandTakes(*s.as_, plane.size)) return false;
+    if (s.is_wet_) return false;
     const StandFrame f = s.Frame(pose.x, pose.z, pose.hdgt);
     const float local_hdgt = f.local_hdgt;
     if (std::abs(local_hdgt) > kMaxStandHdgt) return false;
@@ -174,6 +174,8 @@ bool Airport::Candidate(int i, const SearchPose& pose, double& score) const {
         if (nw_x > kTurnTestLateral && r < -kMaxTurn) return false;
         if (nw_x < -kTurnTestLateral && r > kMaxTurn) return false;
     }
+    // Last, as it reads the stand's record: most stands are out of reach.
+    if (!StandTakes(*s.as_, plane.size)) return false;
     const float weighted_x = kLateralWeight * nw_x;
     score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
     return true;
@@ -186,12 +188,13 @@ void Airport::ChooseAlternate(int& best, double& best_score, const SearchPose& p
     if (!aircraft_class || excess == 0) return;
     const int first_index = best;
     for (int i = 0; i < (int)stands_.size(); ++i) {
-        const StandFrame f = stands_[i].Frame(first.x_, first.z_, first.as_->hdgt);
-        if (i == first_index || std::abs(f.local_hdgt) > kAlternateHdgt ||
-            std::sqrt(f.x * f.x + f.plane_dist * f.plane_dist) >= kAlternateReach)
+        const Stand& s = stands_[i];
+        const float dx = s.x_ - first.x_, dz = s.z_ - first.z_;
+        if (i == first_index || dx * dx + dz * dz >= kAlternateReach * kAlternateReach ||
+            std::abs(RA(s.as_->hdgt - first.as_->hdgt)) > kAlternateHdgt)
             continue;
         double score;
-        const int e = ClassExcess(*stands_[i].as_, aircraft_class);
+        const int e = ClassExcess(*s.as_, aircraft_class);
         if (!Candidate(i, pose, score) || e > excess) continue;
         if (e == excess && score >= best_score) continue;
         best = i;
