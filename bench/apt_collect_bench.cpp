@@ -13,6 +13,7 @@
 
 #include "apt_airport.h"
 #include "apt_airport_internal.h"
+#include "real_data.h"
 #include "sim_host.h"
 
 namespace fs = std::filesystem;
@@ -134,8 +135,13 @@ int main(int argc, char** argv) {
     } else {
         apt_dat = "global-apt.dat";
         if (!fs::exists(apt_dat)) {
-            std::string cmd =
-                "gzip -dc '" ULVARON_SHARED_DATA_DIR "/global/apt.dat.gz' > " + apt_dat;
+            const std::string gz = RealGlobalAirportsFile();
+            if (gz.empty()) {
+                std::fprintf(stderr, "ulvaron_bench: %s\n", kNoRealGlobalAirports);
+                return 1;
+            }
+            std::string cmd = "gzip -dc '" + gz + "' > " + apt_dat + ".part && mv " + apt_dat +
+                              ".part " + apt_dat;
             if (std::system(cmd.c_str()) != 0) return 1;
         }
     }

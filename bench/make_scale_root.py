@@ -15,7 +15,10 @@ DEST (emptied first) gets:
 A replicated block is the real block with its id renamed in its header row ("1 ", "16 ",
 "17 ") and in any "1302 icao_code " row, so that every airport of the root is unique; ids that
 the plugin refuses (a digit, more than four characters) are renamed to ids it refuses too.
-The output is the same for the same arguments (a fixed random seed).
+The output is the same for the same arguments (a fixed random seed). Where DIR (by default
+../shared/data beside the project) is absent, the global file is the one that
+"tools/install-deps.sh realdata" keeps in ${XDG_CACHE_HOME:-~/.cache}/ulvaron/, and there are no
+real packs.
 """
 
 import argparse
@@ -136,9 +139,20 @@ def main():
     args = ap.parse_args()
     rng = random.Random(16)
 
-    with gzip.open(os.path.join(args.data, "global", "apt.dat.gz"), "rb") as f:
+    # The real data folder, else the global file that "tools/install-deps.sh realdata" keeps in
+    # the cache, without packs.
+    global_file = os.path.join(args.data, "global", "apt.dat.gz")
+    packs_dir = os.path.join(args.data, "packs")
+    if not os.path.exists(global_file):
+        cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+        global_file = os.path.join(cache, "ulvaron", "apt.dat.gz")
+        if not os.path.exists(global_file):
+            sys.exit("make_scale_root.py: no real global airports file, neither in %s nor in %s;"
+                     " tools/install-deps.sh realdata fetches it" % (args.data, global_file))
+        print("%s: the real packs are not here, only the global file %s" % (args.data, global_file))
+    with gzip.open(global_file, "rb") as f:
         global_blocks = ReadBlocks(f.read())
-    pack_dirs = sorted(os.listdir(os.path.join(args.data, "packs")))
+    pack_dirs = sorted(os.listdir(packs_dir)) if os.path.isdir(packs_dir) else []
     pack_blocks = []
     for p in pack_dirs:
         with open(os.path.join(args.data, "packs", p, "Earth nav data", "apt.dat"), "rb") as f:
@@ -148,7 +162,7 @@ def main():
     for b in global_blocks + pack_blocks:
         ids.taken.update(b.icao)
     served_global = [b for b in global_blocks if b.served]
-    served_packs = [b for b in pack_blocks if b.served]
+    served_packs = [b for b in pack_blocks if b.served] or served_global
     plain = [b for b in global_blocks if not b.served]
 
     # The global file: the real blocks once, served replicas (nine in ten from the global

@@ -25,6 +25,7 @@ elseif(CMAKE_CROSSCOMPILING AND APPLE)
     COMMAND ${ULVARON_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/mac-check.py --llvm ${llvm_bin}
             --min-os ${CMAKE_OSX_DEPLOYMENT_TARGET} $<TARGET_FILE:ulvaron_plugin>
             ${CMAKE_BINARY_DIR}/stripped/${ULVARON_PLATFORM_DIR}/Ulvaron.xpl)
+  set_tests_properties(mac.plugin PROPERTIES TIMEOUT 120)
   return()
 else()
   return()

@@ -3,6 +3,7 @@
 #   Ulvaron/resources/            what the build puts in the build tree's plugin folder
 #   Ulvaron/cfg/                  the shipped stand configuration files (none yet)
 #   Ulvaron/README.md             the user's README (package/README.md)
+#   Ulvaron/pictures/             the pictures it shows (package/pictures/)
 # The debug symbols of the stripped binary are kept apart: in the build tree beside it
 # (stripped/<platform>/Ulvaron.xpl.debug) and in the install component "debug", which a
 # plain install and the package leave out:
@@ -63,6 +64,7 @@ install(FILES ${stripped} DESTINATION Ulvaron/${ULVARON_PLATFORM_DIR} COMPONENT 
 install(DIRECTORY ${ULVARON_PLUGIN_DIR}/resources ${ULVARON_PLUGIN_DIR}/cfg
         DESTINATION Ulvaron COMPONENT plugin)
 install(FILES ${PROJECT_SOURCE_DIR}/package/README.md DESTINATION Ulvaron COMPONENT plugin)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/package/pictures DESTINATION Ulvaron COMPONENT plugin)
 
 # The "package" target: Ulvaron-3.0.0-lin_x64.zip (or -win_x64), holding the folder
 # Ulvaron/ to put into the simulator's Resources/plugins/.

@@ -56,7 +56,7 @@ endfunction()
 # The tree of an installed plugin folder.
 function(check_tree plugin)
   entries(top ${plugin})
-  set(expected README.md cfg resources ${PLATFORM})
+  set(expected README.md cfg pictures resources ${PLATFORM})
   list(SORT expected)
   if(NOT top STREQUAL expected)
     fail("${plugin} holds '${top}', expected '${expected}'")

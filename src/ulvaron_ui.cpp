@@ -103,11 +103,12 @@ void CreateWindow() {
 
     activate_btn = PushButton(100, 40, 160, 60, "Activate");
     move_btn = PushButton(125, 40, 205, 60, "Move closer");
-    marshaller_label = Child(5, 20, 55, 40, "Marshaller", xpWidgetClass_Caption);
-    marshaller_btn = RadioButton(65, 20, 85, 40);
+    // The captions as wide as "Marshaller" in the simulator's font, their radio buttons after.
+    marshaller_label = Child(5, 20, 80, 40, "Marshaller", xpWidgetClass_Caption);
+    marshaller_btn = RadioButton(85, 20, 105, 40);
     XPSetWidgetProperty(marshaller_btn, xpProperty_ButtonState, 1);
-    vdgs_label = Child(5, 40, 55, 60, "VDGS", xpWidgetClass_Caption);
-    vdgs_btn = RadioButton(65, 40, 85, 60);
+    vdgs_label = Child(5, 40, 80, 60, "VDGS", xpWidgetClass_Caption);
+    vdgs_btn = RadioButton(85, 40, 105, 60);
     status_line = Child(5, 60, 225, 80, "", xpWidgetClass_Caption);
     list_box = XPCreateListBox(l + 5, t - 90, l + 245, t - 440, 1, "Automatic", ui_widget);
 }

@@ -636,6 +636,7 @@ TEST_F(StandSelection, NoSearchMovesTheServiceOnceTheDockingIsDone) {
 
 TEST_F(StandSelection, LogsTheChoiceAndLeavesItWhenNothingFits) {
     auto a = Apron({{"A1", 0, 0, 0}});
+    ASSERT_NE(a, nullptr);
     PlaceAircraft(kLat, kLon, 0, 0, 40);
     TakeLog();
     EXPECT_EQ(Chosen(*a), "A1");
@@ -654,6 +655,7 @@ TEST_F(StandSelection, WetStandsAreOnlyTakenWhenPicked) {
     Local(kLat, kLon, 0, x, z);
     sim::AddWater(float(x) - 1, float(z) - 1, float(x) + 1, float(z) + 1);
     auto a = Apron({{"A1", 0, 0, 0}});
+    ASSERT_NE(a, nullptr);
     PlaceAircraft(kLat, kLon, 0, 0, 30);
     EXPECT_EQ(Chosen(*a), "-");
     // A picked stand is taken wherever the aircraft is.

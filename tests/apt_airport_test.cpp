@@ -57,6 +57,8 @@ const ParseCase kParseCases[] = {
      "XAAA: [A1]"},
     {"1054 is a tower row too", "1 12 0 0 XAAA Alpha\n1054 118100 TWR\n1300 1 2 3 gate jets A1\n",
      false, "XAAA: [A1]"},
+    {"a header elevation below sea level",
+     "1 -11 0 0 XAAA Alpha\n54 12345 TWR\n1300 1 2 3 gate jets A1\n", false, "XAAA: [A1]"},
     {"no tower row: not stored", "1 12 0 0 XAAA Alpha\n1300 1 2 3 gate jets A1\n", false, ""},
     {"no ramp start: not stored", "1 12 0 0 XAAA Alpha\n54 12345 TWR\n", false, ""},
     {"rows before any header are passed over",
@@ -346,6 +348,7 @@ class AptLookup : public AptParser {
         AptParser::SetUp();
         Parse("1 0 0 0 KSEA S\n54 1 T\n1300 1.5 2.25 3.125 gate jets B\n1300 1 2 3 gate jets A\n");
         Parse("1 0 0 0 XIGN I\n", true);
+        ASSERT_NE(AptAirport::LookupAirport("KSEA"), nullptr);
         TakeLog();
     }
 };

@@ -46,6 +46,7 @@ TEST(FieldScannerNumbers, ReadsTheFormsOfScanfInTheCLocale) {
     } cases[] = {
         {"12.5 x", true, 12.5, "x"},
         {"  -7", true, -7, ""},
+        {"\t-7\tx", true, -7, "x"},  // a tab is white space, as a blank is
         {"+3", true, 3, ""},
         {"+-3", false, 0, ""},
         {"++3", false, 0, ""},

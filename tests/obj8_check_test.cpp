@@ -45,6 +45,8 @@ const std::string kGoodObject =
     "ANIM_begin\n"
     "ANIM_hide -9999 0.5 Ulvaron/dgs/status\n"
     "ANIM_hide 1.5 9999 Ulvaron/dgs/status\n"
+    "ANIM_trans 0 0 0 0 0 0 0 0 no_ref\n"
+    "ANIM_rotate 0 1 0 90 90 0 0 none\n"
     "TRIS 0 6\n"
     "ANIM_end\n"
     "ATTR_light_level_reset\n";
@@ -114,10 +116,16 @@ TEST_F(BrokenObjects, AreRefusedWithTheReason) {
          [](auto t) {
              return Replace(t, "1.5 9999 Ulvaron/dgs/status", "1.5 9999 sim/time/total");
          },
-         false, "dataref sim/time/total is not one of the ten DGS datarefs"},
+         false, "dataref sim/time/total is not one of the DGS datarefs"},
         {"misspelt dataref",
          [](auto t) { return Replace(t, "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/brightness"); },
-         false, "not one of the ten"},
+         false, "not one of the DGS datarefs"},
+        {"fixed translation without its dataref",
+         [](auto t) { return Replace(t, " 0 0 no_ref\n", " 0 0\n"); }, false,
+         "ANIM_trans without its dataref (a fixed transform names no_ref)"},
+        {"fixed rotation without its dataref",
+         [](auto t) { return Replace(t, " 0 0 none\n", " 0 0\n"); }, true,
+         "ANIM_rotate without its dataref"},
         {"hard surface", [](auto t) { return Replace(t, "TRIS", "ATTR_hard concrete\nTRIS"); },
          false, "ATTR_hard is not allowed in an instanced object"},
         {"manipulator",
@@ -158,6 +166,45 @@ TEST_F(BrokenObjects, AreRefusedWithTheReason) {
     for (const Breakage& c : cases) {
         std::string problems = JoinProblems(Check(c.apply(kGoodObject), c.xp11));
         EXPECT_NE(problems.find(c.expected), std::string::npos) << c.what << ", got:\n" << problems;
+    }
+}
+
+// A texture whose columns 4 to 11 are opaque and the rest transparent: a face sampling all of
+// them draws a seam at its edges under filtering; one kept 2 texels inside does not; a face on
+// the transparent texels alone is a cut-out, drawn as it means to be.
+TEST_F(BrokenObjects, OpaqueTextureAreasNeedTwoTexelsOfMargin) {
+    obj8::Image strip(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 4; x < 12; ++x) strip.At(x, y)[3] = 255;
+    std::string error;
+    ASSERT_TRUE(obj8::WritePng((dir_ / "strip.png").string(), strip, error)) << error;
+    struct Case {
+        const char* s0;
+        const char* s1;
+        const char* expected;  // "" for none
+    } cases[] = {
+        {"0.25", "0.75",
+         "the texels 4..11 x 2..13 of a face have a transparent one within 2, at 2, 0 (a seam "
+         "where the texture is filtered)"},
+        {"0.375", "0.625", ""},
+        {"0.3125", "0.625", "the texels 5..9 x 2..13"},
+        {"0.25", "0.5", "the texels 4..7 x 2..13"},
+        {"0", "0.25", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = Replace(kGoodObject, "TEXTURE day.png", "TEXTURE strip.png");
+        text = Replace(text, "VT -0.5 2 0 0 0 1 0 0\nVT -0.5 2.5 0 0 0 1 0 1\n",
+                       std::string("VT -0.5 2 0 0 0 1 ") + c.s0 + " 0.125\nVT -0.5 2.5 0 0 0 1 " +
+                           c.s0 + " 0.875\n");
+        text = Replace(text, "VT 0.5 2.5 0 0 0 1 1 1\nVT 0.5 2 0 0 0 1 1 0\n",
+                       std::string("VT 0.5 2.5 0 0 0 1 ") + c.s1 + " 0.875\nVT 0.5 2 0 0 0 1 " +
+                           c.s1 + " 0.125\n");
+        std::string problems = JoinProblems(Check(text, false));
+        if (*c.expected)
+            EXPECT_NE(problems.find(c.expected), std::string::npos) << c.s0 << ".." << c.s1 << ":\n"
+                                                                    << problems;
+        else
+            EXPECT_EQ(problems, "") << c.s0 << ".." << c.s1;
     }
 }
 

@@ -1,6 +1,7 @@
 // What our objects show for the DGS values of each step of an arrival, read from their animation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -11,13 +12,15 @@ namespace {
 
 using Parts = std::set<std::string>;
 
-// The ten values in the order of the dataref list.
+// The values in the order of the dataref list.
 struct Values {
     float status = 0, lr = 0, track = 0, azimuth = 0, distance = 0;
     const char* icao = nullptr;
     float brightness = 0;
-    std::array<float, 10> Array() const {
-        std::array<float, 10> v{status, lr, track, azimuth, distance, 0, 0, 0, 0, brightness};
+    float slow = 0;
+    std::array<float, obj8::kDgsValueCount> Array() const {
+        std::array<float, obj8::kDgsValueCount> v{status, lr, track, azimuth,    distance, 0,
+                                                  0,      0,  0,     brightness, slow};
         for (int i = 0; icao && i < 4; ++i) v[5 + i] = static_cast<float>(icao[i]);
         return v;
     }
@@ -65,6 +68,7 @@ Parts operator+(Parts a, const Parts& b) {
 const Parts kHousing = {"housing"};
 const Parts kChevrons = {"id_chevron_0", "id_chevron_1", "id_chevron_2"};
 const Parts kAzimuth = {"azimuth_scale", "azimuth_marker"};
+const Parts kSlow = {"msg_SLOW_0", "msg_SLOW_1", "msg_SLOW_2", "msg_SLOW_3"};
 
 struct VdgsCase {
     const char* step;
@@ -96,6 +100,16 @@ TEST(Obj8Vdgs, EachStepShowsExactlyItsParts) {
         {"GOOD", {2, 3, 0, 0, 0, nullptr, 1}, kHousing + Parts{"stop_lamps", "msg_STOP"}},
         {"BAD", {4, 3, 0, 0, 0, nullptr, 1}, kHousing + Parts{"stop_lamps", "msg_TOO_FAR"}},
         {"PARKED", {3, 0, 0, 0, 0, nullptr, 1}, kHousing + Parts{"msg_OK"}},
+        {"TRACK, closing too fast: SLOW in place of the type",
+         {1, 1, 2, 2, 12, "B738", 1, 1},
+         kHousing + kSlow + kAzimuth + Bar(24) + Parts{"arrow_right"}},
+        {"TRACK, last 6 m, too fast",
+         {1, 0, 3, 0, 3, "A320", 1, 1},
+         kHousing + kSlow + kAzimuth + Bar(6)},
+        {"GOOD with slow left on",
+         {2, 3, 0, 0, 0, nullptr, 1, 1},
+         kHousing + Parts{"stop_lamps", "msg_STOP"}},
+        {"a dark post with slow left on", {0, 0, 0, 0, 0, nullptr, 0, 1}, kHousing},
     };
     for (const char* file : {"SafedockT2-6m-pole.obj", "SafedockT2-6m-pole_XP11.obj"}) {
         obj8::ObjectFile obj = Load(file);
@@ -163,6 +177,11 @@ TEST(Obj8Marshaller, EachStepShowsOneSignal) {
         {"GOOD", {2, 3, 0, 0, 0}, "stop"},
         {"BAD", {4, 3, 0, 0, 0}, "stop"},
         {"PARKED", {3, 0, 0, 0, 0}, "chocks"},
+        {"TRACK, closing too fast", {1, 0, 2, 0, 20, nullptr, 0, 1}, "slow_down"},
+        {"TRACK, last 6 m, too fast, steer right", {1, 1, 3, 0, 4, nullptr, 0, 1}, "slow_down"},
+        {"guiding, nothing tracked, too fast", {1, 0, 0, 0, 0, nullptr, 0, 1}, "slow_down"},
+        {"GOOD with slow left on", {2, 3, 0, 0, 0, nullptr, 0, 1}, "stop"},
+        {"a dark figure with slow left on", {0, 0, 0, 0, 0, nullptr, 0, 1}, "stand_still"},
     };
     for (const char* file : {"Marshaller.obj", "Marshaller_XP11.obj"}) {
         obj8::ObjectFile obj = Load(file);
@@ -203,6 +222,29 @@ TEST(Obj8Marshaller, TheWandsCloseInWithTheDistance) {
     EXPECT_NEAR(last_gap, 0.0f, 0.08f) << "the wand tips meet at the stop position";
 }
 
+TEST(Obj8Marshaller, TooFastTheWandsPatUpAndDownBelowTheWaistAsTheDistanceFalls) {
+    obj8::ObjectFile obj = Load("Marshaller_XP11.obj");
+    std::vector<float> heights;
+    for (float distance = 12.0f; distance >= -0.5f; distance -= 0.25f) {  // the plugin's range
+        Values v{1, 0, 2, 0, distance, nullptr, 0, 1};
+        auto left = WandTip(obj, v, "pose_slow_down/left_arm_hand");
+        auto right = WandTip(obj, v, "pose_slow_down/right_arm_hand");
+        EXPECT_NEAR(left[1], right[1], 1e-4) << distance;
+        EXPECT_LT(left[1], 0.8f) << "below the waist at " << distance;
+        EXPECT_GT(left[1], 0.3f) << "above the ankles at " << distance;
+        EXPECT_GT(left[0], 0.4f) << "held out to the side at " << distance;
+        EXPECT_LT(right[0], -0.4f) << distance;
+        heights.push_back(left[1]);
+    }
+    // Every 3 m closed the wands go down and up once, from the knees to the waist.
+    int turns = 0;
+    for (size_t i = 1; i + 1 < heights.size(); ++i)
+        turns += (heights[i] - heights[i - 1]) * (heights[i + 1] - heights[i]) < 0;
+    EXPECT_EQ(turns, 7);
+    auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_GT(*high - *low, 0.2f);
+}
+
 TEST(Obj8Marshaller, TheArmOnTheSideToTurnToPointsOut) {
     obj8::ObjectFile obj = Load("Marshaller.obj");
     // Steer right (lr 1): the pilot's right is the marshaller's left, on +X.
@@ -213,6 +255,50 @@ TEST(Obj8Marshaller, TheArmOnTheSideToTurnToPointsOut) {
     EXPECT_GT(beckoning[1], 1.8f);
     auto left_turn = WandTip(obj, {1, 2, 2, 0, 12}, "pose_turn_left/right_arm_hand");
     EXPECT_LT(left_turn[0], -1.2f);
+}
+
+// No face drawn over another can fight it for the depth buffer: where two faces turned toward
+// the aircraft overlap, one stands at least 5 cm in front of the other (24-bit depth at 150 m).
+TEST(Obj8Vdgs, NoFaceLiesJustInFrontOfAnother) {
+    struct Quad {
+        float x0, x1, y0, y1, z;
+        std::string part;
+    };
+    obj8::ObjectFile obj = Load("SafedockT2-6m-pole.obj");
+    const Values steps[] = {{1, 1, 2, 2, 12, "B738", 1},    {1, 0, 1, 0, 0, "A320", 1},
+                            {1, 2, 3, -4, 3, "A320", 1, 1}, {2, 3, 0, 0, 0, nullptr, 1},
+                            {4, 3, 0, 0, 0, nullptr, 1},    {3, 0, 0, 0, 0, nullptr, 1}};
+    for (const Values& v : steps) {
+        auto values = v.Array();
+        std::vector<Quad> quads;
+        for (const obj8::ShownBatch& b : obj8::EvaluateObject(obj, values.data()))
+            for (int i = b.offset; i + 5 < b.offset + b.count; i += 6) {  // our quads: 6 indices
+                Quad q{1e9f, -1e9f, 1e9f, -1e9f, 0, b.part};
+                bool toward_aircraft = true;
+                for (int k = 0; k < 6; ++k) {
+                    const obj8::Vertex& vertex = obj.vertices[obj.indices[i + k]];
+                    float p[3], n[3];
+                    obj8::TransformPoint(b.transform, vertex.position, p);
+                    obj8::TransformDirection(b.transform, vertex.normal, n);
+                    toward_aircraft = toward_aircraft && n[2] > 0.999f;
+                    q = {std::min(q.x0, p[0]),
+                         std::max(q.x1, p[0]),
+                         std::min(q.y0, p[1]),
+                         std::max(q.y1, p[1]),
+                         p[2],
+                         b.part};
+                }
+                if (toward_aircraft) quads.push_back(q);
+            }
+        for (size_t i = 0; i < quads.size(); ++i)
+            for (size_t j = i + 1; j < quads.size(); ++j) {
+                const Quad &a = quads[i], &b = quads[j];
+                bool overlap = std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 1e-4f &&
+                               std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 1e-4f;
+                EXPECT_FALSE(overlap && std::abs(a.z - b.z) < 0.05f)
+                    << a.part << " and " << b.part << " at z " << a.z << " and " << b.z;
+            }
+    }
 }
 
 // The evaluation itself, on small objects that show each rule of the format.
@@ -266,7 +352,7 @@ TEST(Obj8Evaluation, ShowAndHideFollowTheLastMatchAndTheEnclosingGroup) {
          "ANIM_begin\nANIM_hide -1 1 other/dataref\n# part p\nTRIS 0 3\nANIM_end\n", 5, false},
     };
     for (const Case& c : cases) {
-        float values[10] = {c.status};
+        float values[obj8::kDgsValueCount] = {c.status};
         EXPECT_EQ(obj8::ShownParts(Parse(c.commands), values).size(), c.shown ? 1u : 0u) << c.what;
     }
 }
@@ -285,6 +371,8 @@ TEST(Obj8Evaluation, TransformsApplyInWrittenOrderAndExtrapolate) {
         {"positive rotation about +Z turns counter-clockwise",
          "ANIM_rotate 0 0 1 0 90 0 1 Ulvaron/dgs/distance\n", 1, -1, 0},
         {"fixed rotation without a dataref", "ANIM_rotate 0 0 1 -90 -90 0 0\n", 7, 1, 0},
+        {"fixed rotation naming no_ref", "ANIM_rotate 0 0 1 -90 -90 0 0 no_ref\n", 7, 1, 0},
+        {"fixed translation naming none", "ANIM_trans 2 0 0 2 0 0 0 0 none\n", 7, 2, 1},
         {"translate then rotate turns about the new pivot",
          "ANIM_trans 5 0 0 5 0 0 0 0\nANIM_rotate 0 0 1 90 90 0 0\n", 0, 4, 0},
         {"rotate then translate swings the offset",
@@ -295,7 +383,7 @@ TEST(Obj8Evaluation, TransformsApplyInWrittenOrderAndExtrapolate) {
          3, 2, 2},
     };
     for (const Case& c : cases) {
-        float values[10] = {0, 0, 0, 0, c.distance};
+        float values[obj8::kDgsValueCount] = {0, 0, 0, 0, c.distance};
         std::string text = std::string("ANIM_begin\n") + c.commands + "TRIS 0 3\nANIM_end\n";
         std::vector<obj8::ShownBatch> shown = obj8::EvaluateObject(Parse(text), values);
         ASSERT_EQ(shown.size(), 1u) << c.what;

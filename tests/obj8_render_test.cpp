@@ -2,6 +2,7 @@
 // the arms hold them; and it writes pictures the harness can use.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "obj8_render.h"
@@ -11,10 +12,15 @@ namespace {
 
 std::string Resource(const char* name) { return std::string(ULVARON_RESOURCES_DIR) + "/" + name; }
 
-obj8::Image Render(const char* file, std::array<float, 10> values, obj8::View view, int w, int h) {
+using Values = std::array<float, obj8::kDgsValueCount>;
+
+obj8::Image Render(const char* file, Values values, obj8::View view, int w, int h, float yaw = 0) {
     obj8::Image image;
     std::string error;
-    EXPECT_TRUE(obj8::RenderObject(Resource(file), values.data(), view, w, h, image, error))
+    obj8::RenderOptions options;
+    options.yaw_degrees = yaw;
+    EXPECT_TRUE(
+        obj8::RenderObject(Resource(file), values.data(), view, w, h, image, error, options))
         << error;
     return image;
 }
@@ -56,8 +62,34 @@ TEST(Obj8Render, TheFaceLightsOnlyWhatTheValuesShow) {
     EXPECT_EQ(panel(type, Red), 0);
 }
 
+TEST(Obj8Render, SlowTakesTheTypeRowWhileGuiding) {
+    const Values a320 = {1, 0, 2, 0, 8, 65, 51, 50, 48, 1, 0};
+    Values slow = a320;
+    slow[10] = 1;
+    obj8::Image type = Render("SafedockT2-6m-pole.obj", a320, obj8::View::kVdgsFace, 200, 320);
+    obj8::Image warned = Render("SafedockT2-6m-pole.obj", slow, obj8::View::kVdgsFace, 200, 320);
+    int differing = 0;
+    for (int y = static_cast<int>(0.08f * 320); y < static_cast<int>(0.2f * 320); ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += std::memcmp(type.At(x, y), warned.At(x, y), 3) != 0;
+    EXPECT_GT(Count(warned, 0.15f, 0.08f, 0.85f, 0.2f, Amber), 200) << "SLOW along the top";
+    EXPECT_GT(differing, 200) << "in place of the type";
+    EXPECT_EQ(Count(warned, 0.2f, 0.1f, 0.8f, 0.9f, Red), 0);
+}
+
+TEST(Obj8Render, TurningTheViewShowsTheFaceObliquelyAndNotFromTheSide) {
+    const Values stop = {2, 3, 0, 0, 0, 0, 0, 0, 0, 1};
+    auto red = [](const obj8::Image& img) { return Count(img, 0, 0, 1, 1, Red); };
+    int front = red(Render("SafedockT2-6m-pole.obj", stop, obj8::View::kVdgsFace, 200, 320));
+    int oblique = red(Render("SafedockT2-6m-pole.obj", stop, obj8::View::kVdgsFace, 200, 320, 35));
+    int side = red(Render("SafedockT2-6m-pole.obj", stop, obj8::View::kVdgsFace, 200, 320, 90));
+    EXPECT_GT(oblique, front / 2);
+    EXPECT_LT(oblique, front);
+    EXPECT_EQ(side, 0) << "the display sits in its recess under the hood";
+}
+
 TEST(Obj8Render, DimBrightnessDimsTheDisplay) {
-    std::array<float, 10> values = {2, 3, 0, 0, 0, 0, 0, 0, 0, 1};
+    Values values = {2, 3, 0, 0, 0, 0, 0, 0, 0, 1};
     obj8::Image bright =
         Render("SafedockT2-6m-pole_XP11.obj", values, obj8::View::kVdgsFace, 200, 320);
     values[9] = 0.025f;
@@ -67,7 +99,7 @@ TEST(Obj8Render, DimBrightnessDimsTheDisplay) {
     EXPECT_EQ(Count(dim, 0.2f, 0.35f, 0.8f, 0.5f, Red), 0);
 }
 
-TEST(Obj8Render, RaisedWandsAppearAboveTheHead) {
+TEST(Obj8Render, TheWandsAreWhereTheSignalHoldsThem) {
     // The marshaller view spans 2.78 m from just below the ground; the helmet tops out at 1.82 m.
     obj8::Image idle = Render("Marshaller.obj", {}, obj8::View::kMarshaller, 260, 278);
     obj8::Image identify = Render("Marshaller.obj", {1, 0, 1}, obj8::View::kMarshaller, 260, 278);
@@ -80,13 +112,19 @@ TEST(Obj8Render, RaisedWandsAppearAboveTheHead) {
         return Count(img, 0.0f, 0.55f, 1.0f, 0.85f, Orange);
     };
     EXPECT_GT(beside_knees(idle), 20) << "hanging wands";
+    // Too fast: the wands held out low to both sides, none raised.
+    obj8::Image slow = Render("Marshaller.obj", {1, 0, 2, 0, 20, 0, 0, 0, 0, 0, 1},
+                              obj8::View::kMarshaller, 260, 278);
+    EXPECT_EQ(above_head(slow), 0);
+    EXPECT_GT(Count(slow, 0.0f, 0.4f, 0.3f, 0.85f, Orange), 20) << "the wand on the left";
+    EXPECT_GT(Count(slow, 0.7f, 0.4f, 1.0f, 0.85f, Orange), 20) << "the wand on the right";
 }
 
 TEST(Obj8Render, WritesThePngAndReportsAMissingObject) {
     std::filesystem::create_directories(ULVARON_TEST_TMP_DIR);
     std::string png = std::string(ULVARON_TEST_TMP_DIR) + "/obj8_front.png";
     std::string error;
-    float values[10] = {1, 1, 2, 2, 8, 65, 51, 50, 48, 1};
+    float values[obj8::kDgsValueCount] = {1, 1, 2, 2, 8, 65, 51, 50, 48, 1};
     ASSERT_TRUE(obj8::RenderObjectPng(Resource("SafedockT2-6m-pole.obj"), values,
                                       obj8::View::kFront, 120, 240, png, error))
         << error;
@@ -109,7 +147,7 @@ TEST(Obj8Render, DrawsWhatABrokenIndexTableAllows) {
                                       "IDX 0\nIDX 1\nIDX 2\nIDX 0\nIDX 1\nIDX 7\nTRIS 0 12\n");
     obj8::Image image;
     std::string error;
-    const float values[10] = {};
+    const float values[obj8::kDgsValueCount] = {};
     ASSERT_TRUE(obj8::RenderObject(obj, values, obj8::View::kFront, 60, 60, image, error)) << error;
     EXPECT_EQ(image.width, 60);
 }

@@ -193,7 +193,12 @@ TEST_F(LoadedPlugin, PublishesItsDatarefs) {
 
     XPLMDataRef mode = XPLMFindDataRef("Ulvaron/operation_mode");
     TakeLog();
-    for (int value : {1, 1, 2, -1, 0}) XPLMSetDatai(mode, value);
+    std::vector<int> read;  // the mode as other plugins read it after each write
+    for (int value : {1, 1, 2, -1, 0}) {
+        XPLMSetDatai(mode, value);
+        read.push_back(XPLMGetDatai(mode));
+    }
+    EXPECT_EQ(read, (std::vector<int>{1, 1, 1, 1, 0}));
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
                              "API: operation_mode set to Manual",
                              "API: trying to set invalid operation_mode 2, ignored",

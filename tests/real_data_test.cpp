@@ -11,6 +11,7 @@
 
 #include "apt_airport.h"
 #include "apt_airport_internal.h"
+#include "real_data.h"
 #include "test_support.h"
 
 namespace {
@@ -22,19 +23,19 @@ const std::string kData = ULVARON_SHARED_DATA_DIR;
 class RealData : public FreshAirportTable {
   protected:
     void SetUp() override {
-        if (!fs::exists(kData + "/global/apt.dat.gz"))
-            GTEST_SKIP() << "the real data folder " << kData << " is not here";
+        global_file_ = RealGlobalAirportsFile();
+        if (global_file_.empty()) GTEST_SKIP() << kNoRealGlobalAirports;
         FreshAirportTable::SetUp();
     }
 
     // A root in the build tree whose only scenery is the global airports file.
-    static std::string GlobalOnlyRoot() {
+    std::string GlobalOnlyRoot() const {
         std::string root = std::string(ULVARON_TEST_TMP_DIR) + "/real-global-only/";
         fs::create_directories(root + "Custom Scenery");
         fs::create_directories(root + "Global Scenery/Global Airports/Earth nav data");
         std::ofstream(root + "Custom Scenery/scenery_packs.ini")
             << "I\r\n1000 Version\r\nSCENERY\r\n\r\nSCENERY_PACK *GLOBAL_AIRPORTS*\r\n";
-        Run("gzip -dc '" + kData + "/global/apt.dat.gz' > '" + root +
+        Run("gzip -dc '" + global_file_ + "' > '" + root +
             "Global Scenery/Global Airports/Earth nav data/apt.dat'");
         return root;
     }
@@ -46,6 +47,9 @@ class RealData : public FreshAirportTable {
         Run("sh '" + kData + "/make-root.sh' '" + root + "' > /dev/null");
         return root;
     }
+
+    // The packs come from the real data folder alone.
+    static bool HavePacks() { return fs::exists(kData + "/make-root.sh"); }
 
     static void Run(const std::string& command) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -61,6 +65,8 @@ class RealData : public FreshAirportTable {
         if (log.empty() || !std::regex_match(log.back(), m, stats)) return {-1, -1};
         return {std::stoi(m[1]), std::stoi(m[2])};
     }
+
+    std::string global_file_;
 };
 
 int JetwayStands(const AptAirport& a) {
@@ -79,6 +85,9 @@ TEST_F(RealData, GlobalAirportsAlone) {
 }
 
 TEST_F(RealData, PacksInPriorityOrderWithAnIgnoredPack) {
+    if (!HavePacks())
+        GTEST_SKIP() << "the real scenery packs are only in the real data folder " << kData
+                     << ", which is not here (the global airports file is: " << global_file_ << ")";
     ASSERT_TRUE(AptAirport::CollectAirports(MadeRoot()));
     EXPECT_EQ(Statistics(), std::make_pair(105, 1217));
 

@@ -35,6 +35,7 @@ class Docking : public LinkedPluginTest {
         plane.ResetBeacon();
         sim::SetFloat("sim/graphics/scenery/percent_lights_on", 1.0f);  // brightness 0.025
         airport_ = Airport::LoadAirport("XTST");
+        ASSERT_NE(airport_, nullptr);
         airport_->ResetState(Airport::ACTIVE);
         TakeLog();
     }
@@ -168,6 +169,23 @@ struct Road {
 TEST_F(Docking, SideRoads) {
     const Road roads[] = {
         {"overshoot", 0, {{20, 0}, {-0.6f, 0}}, false, false, 0, false, Airport::BAD, 0},
+        {"overshoot held past 5 s with the beacon on",
+         0,
+         {{20, 0},
+          {-0.6f, 0},
+          {-0.6f, 0},
+          {-0.6f, 0},
+          {-0.6f, 0},
+          {-0.6f, 0},
+          {-0.6f, 0},
+          {-0.6f, 0},
+          {-0.6f, 0}},
+         false,
+         false,
+         0,
+         false,
+         Airport::BAD,
+         0},
         {"overshoot and back",
          0,
          {{20, 0}, {-0.6f, 0}, {-0.4f, 2.5f}},
@@ -247,7 +265,7 @@ TEST_F(Docking, SideRoads) {
         SCOPED_TRACE(r.what);
         if (&r != roads) {  // a fresh world for each road
             TearDown();
-            SetUp();
+            ASSERT_NO_FATAL_FAILURE(SetUp());
         }
         operation_mode = r.mode;
         plane.dont_connect_jetway = r.dont_connect_jetway;

@@ -156,6 +156,7 @@ void LinkedPluginTest::TearDown() { TearDownLinkedPlugin(); }
 void LinkedPluginTest::Airports(const std::string& apt_dat) {
     ResetAirportTable();
     ASSERT_TRUE(ParseAptDat(root_.Write("apt.dat", apt_dat), false));
+    ASSERT_FALSE(AirportRecords().empty()) << "no airport stored from:\n" << apt_dat;
     TakeLog();
 }
 

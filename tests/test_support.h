@@ -116,7 +116,8 @@ class LinkedPluginTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Parses `apt_dat` into a fresh airport table.
+    // Parses `apt_dat` into a fresh airport table, which must then hold an airport: a fixture
+    // that builds on it fails here, with a message, when the parser is broken.
     void Airports(const std::string& apt_dat);
 
     // The local frame around the test airport's A1, and the test airport as the only one.

@@ -1,6 +1,7 @@
 // ulvaron-sim flying whole arrivals with the plugin binary, checked from its output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,17 @@ std::vector<std::string> States(const std::string& out) {
         states.push_back(out.substr(at, out.find('\n', at) - at));
     }
     return states;
+}
+
+// Where the first line showing the DGS with every one of `parts` starts; npos if none does.
+std::size_t DgsLineWith(const std::string& out, const std::vector<std::string>& parts) {
+    for (std::size_t at = 0; (at = out.find("  dgs  ", at)) != std::string::npos; ++at) {
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        if (std::all_of(parts.begin(), parts.end(),
+                        [&](const std::string& p) { return line.find(p) != std::string::npos; }))
+            return at;
+    }
+    return std::string::npos;
 }
 
 const std::string kDemo = std::string("--xp-root '") + ULVARON_FIXTURES_DIR + "/demo'";
@@ -50,7 +62,7 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
                                                          "PARKED", "DONE", "INACTIVE"}))
             << out;
         EXPECT_NE(out.find(c.jetway), std::string::npos) << out;
-        EXPECT_NE(out.find("dgs   status 2 track 0 lr 3"), std::string::npos) << out;  // STOP
+        EXPECT_NE(DgsLineWith(out, {"STOP", "status 2 track 0 lr 3"}), std::string::npos) << out;
     }
 }
 
@@ -95,6 +107,39 @@ TEST(UlvaronSim, StartPrintsTheLogAndRefusesBadArguments) {
     out = RunSim(kDemo + " arrive --airport XUDF --stand Z9", status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("XUDF has no stand 'Z9'"), std::string::npos) << out;
+    out = RunSim(kDemo + " fly", status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("ulvaron-sim: unknown command 'fly'\nusage:\n"), std::string::npos) << out;
+
+    // Asked for, the usage goes to standard output, each synopsis whole.
+    out = RunCommand(std::string("'") + ULVARON_SIM + "' --help 2>/dev/null", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.find("usage:\n"), 0u) << out;
+    EXPECT_NE(
+        out.find("window --airport ID [--stand NAME] [--select NAME]\n              --png FILE\n"),
+        std::string::npos)
+        << out;
+}
+
+TEST(UlvaronSim, ListsTheAirportsItServesAndTheirStands) {
+    int status = 0;
+    std::string out = RunSim(kDemo + " airports", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("CollectAirports: # of airports: 3, # of stands: 89, "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\nairport  stands  pack\n"
+                       "DAAG         81  DAAG Houari Boumediene (gateway sample)\n"
+                       "XUDF          6  Ulvaron Demo Field\n"
+                       "XUGB          2  (global airports)\n"),
+              std::string::npos)
+        << out;
+
+    out = RunSim(kDemo + " stands XUDF", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("   #  name                     DGS        jetway water source\n"
+                       "   0  A1                       V  15.0 m  jetway -     default\n"),
+              0u)
+        << out;
 }
 
 TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
@@ -105,7 +150,11 @@ TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
                                                      "DONE", "INACTIVE"}))
         << out;
     EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
-    EXPECT_EQ(out.find("\x1b["), std::string::npos);  // plain lines when not on a terminal
+    // Not on a terminal: plain lines, in words and codes as arrive prints them.
+    EXPECT_EQ(out.find("\x1b["), std::string::npos);
+    EXPECT_NE(DgsLineWith(out, {"dgs  A320  ", " m ", "status 1 track 2"}), std::string::npos)
+        << out;
+    EXPECT_NE(DgsLineWith(out, {"dgs  STOP ", "status 2 track 0 lr 3"}), std::string::npos) << out;
 }
 
 TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
@@ -248,7 +297,7 @@ TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {
     int status = 0;
     std::string out = RunSim(kDemo + " arrive --airport XUDF --stand A2 --select A2", status);
     EXPECT_EQ(status, 0) << out;
-    auto greeting = out.find("dgs   status 1 track 1");
+    auto greeting = DgsLineWith(out, {"dgs  A320 ", "status 1 track 1"});
     auto tracking = out.find("state TRACK");
     ASSERT_NE(greeting, std::string::npos) << out;
     EXPECT_LT(greeting, tracking) << out;
@@ -267,6 +316,7 @@ TEST(UlvaronSim, DrawsTheWindowAsThePilotSeesIt) {
     std::string out =
         RunSim(kDemo + " window --airport XUDF --select B1 --png '" + png + "'", status);
     ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("window drawn into " + png + "\n"), 0u) << out;
     obj8::Image pic;
     std::string error;
     ASSERT_TRUE(obj8::ReadPng(png, pic, error)) << error;

@@ -8,7 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh format
 clang_format=clang-format-14
-mapfile -t files < <(git ls-files -- src host tools tests bench fuzz | grep -E '\.(h|c|cpp)$')
+# The files git tracks; without git or outside a repository there is nothing to check against.
+if ! listing=$(git ls-files -- src host tools tests bench fuzz 2>&1); then
+  echo "tools/format.sh: can't list the sources with git: $listing" >&2
+  exit 1
+fi
+mapfile -t files < <(grep -E '\.(h|c|cpp)$' <<<"$listing" || true)
+if [ ${#files[@]} -eq 0 ]; then
+  echo "tools/format.sh: git lists no sources under src host tools tests bench fuzz" >&2
+  exit 1
+fi
 if [ "${1:-}" = "--check" ]; then
   status=0
   for f in "${files[@]}"; do

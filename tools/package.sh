@@ -2,7 +2,7 @@
 # Builds the plugin for Linux, Windows and macOS (presets default, windows-cross, mac-cross)
 # and packs one fat plugin folder into dist/Ulvaron-<version>.zip:
 #   Ulvaron/lin_x64/Ulvaron.xpl  Ulvaron/win_x64/Ulvaron.xpl  Ulvaron/mac_x64/Ulvaron.xpl
-#   Ulvaron/resources/  Ulvaron/cfg/  Ulvaron/README.md
+#   Ulvaron/resources/  Ulvaron/cfg/  Ulvaron/README.md  Ulvaron/pictures/
 # each binary stripped, no debug files, nothing outside Ulvaron/. The archive is checked
 # after it is written. Other presets may be named instead (tools/package.sh default); the
 # archive then holds their platforms only.
@@ -17,6 +17,8 @@ fail() {
   exit 1
 }
 
+# cmake reads the presets: a fresh machine (the release's container) has none before this.
+command -v cmake >/dev/null || tools/install-deps.sh default
 known=$(cmake --list-presets=configure | sed -n 's/^  "\([^"]*\)".*/\1/p' | tr '\n' ' ')
 for preset in "${presets[@]}"; do
   [[ " $known" == *" $preset "* ]] ||
@@ -44,12 +46,13 @@ for preset in "${presets[@]}"; do
   platforms+=("$(basename "${found[0]}")")
 done
 
-# The folders of all presets merged; what they share (resources/, cfg/, README.md) must agree.
+# The folders of all presets merged; what they share (resources/, cfg/, README.md, pictures/)
+# must agree.
 mkdir "$work/stage"
 for preset in "${presets[@]}"; do
   if [ -d "$work/stage/Ulvaron" ]; then
     diff -r -x '*_x64' "$work/stage/Ulvaron" "$work/$preset/Ulvaron" >/dev/null ||
-      fail "preset '$preset' installs other resources, cfg or README than '${presets[0]}'"
+      fail "preset '$preset' installs other resources, cfg, README or pictures than '${presets[0]}'"
   fi
   cp -R "$work/$preset/Ulvaron" "$work/stage/"
 done
@@ -78,9 +81,15 @@ mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$OLDPWD/$zip")
 folder="$work/unpacked/Ulvaron"
 top=$(cd "$folder" && ls -A | sort | tr '\n' ' ')
-expected=$(printf '%s\n' README.md cfg resources "${platforms[@]}" | sort | tr '\n' ' ')
+expected=$(printf '%s\n' README.md cfg pictures resources "${platforms[@]}" | sort | tr '\n' ' ')
 [ "$top" = "$expected" ] || problem "Ulvaron/ holds '$top', expected '$expected'"
 cmp -s "$folder/README.md" package/README.md || problem "Ulvaron/README.md is not package/README.md"
+# The licence travels with the binaries in the README alone.
+[[ $(<"$folder/README.md") == *"$(<LICENSE)"* ]] || problem "Ulvaron/README.md lacks the text of LICENSE"
+# Every picture the README shows, beside it: the README is read from the unpacked folder.
+while IFS= read -r picture; do
+  [ -f "$folder/$picture" ] || problem "Ulvaron/README.md shows $picture, which the package lacks"
+done < <(grep -o 'src="[^"]*"' "$folder/README.md" | sed 's/^src="//; s/"$//')
 [ -d "$folder/cfg" ] || problem "no Ulvaron/cfg/"
 for obj in Marshaller.obj SafedockT2-6m-pole.obj Marshaller_XP11.obj SafedockT2-6m-pole_XP11.obj; do
   [ -f "$folder/resources/$obj" ] || problem "no Ulvaron/resources/$obj"
@@ -135,4 +144,4 @@ if [ ${#problems[@]} -gt 0 ]; then
   rm -f "$zip"
   exit 1
 fi
-echo "$zip: Ulvaron/ with ${platforms[*]}, resources/, cfg/, README.md"
+echo "$zip: Ulvaron/ with ${platforms[*]}, resources/, cfg/, README.md, pictures/"

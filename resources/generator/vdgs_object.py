@@ -42,69 +42,94 @@ AZIMUTH_MARKER = ["#####", "#####", ".###.", ".###.", "..#..", "..#..", "..#.."]
 
 
 class Atlas:
-    """The day (albedo) and lit textures of the post, drawn side by side with the same layout."""
+    """The day (albedo) and lit textures of the post, with the same layout: each area is placed by
+    the day canvas and padded with its own edge texels in both."""
 
     def __init__(self):
         self.day = Canvas(512, 512)
         self.lit = Canvas(512, 512, (0, 0, 0, 255))
         self.uv = {}
 
-    def led(self, name, rect, draw):
-        """An LED element: dim dots by day, cut out around them; bright dots in the lit texture."""
-        x, y, w, h = rect
-        draw(self.day, lambda c: tuple(int(v * 0.28) for v in c) + (255,))
-        draw(self.lit, lambda c: c + (255,))
+    def area(self, name, w, h, draw_day, draw_lit=None):
+        x, y = self.day.allocate(w, h)
+        draw_day(self.day, x, y)
+        if draw_lit:
+            draw_lit(self.lit, x, y)
+        for canvas in (self.day, self.lit):
+            canvas.pad(x, y, w, h)
         self.uv[name] = uv_rect(self.day, x, y, w, h)
+        return x, y
 
-    def solid(self, name, x, y, rgba):
-        self.day.rect(x, y, 16, 16, rgba)
+    def led(self, name, w, h, draw):
+        """An LED element: dim dots by day, cut out around them; bright dots in the lit texture."""
+        dim = lambda c: tuple(int(v * 0.28) for v in c) + (255,)
+        self.area(name, w, h, lambda cv, x, y: draw(cv, x, y, dim),
+                  lambda cv, x, y: draw(cv, x, y, lambda c: c + (255,)))
+
+    def solid(self, name, rgba):
+        x, y = self.area(name, 16, 16, lambda cv, x, y: cv.rect(x, y, 16, 16, rgba))
         self.uv[name] = uv_point(self.day, x + 8, y + 8)
 
 
 def draw_atlas():
+    """Areas are asked for tallest first, which packs them into the one 512 x 512 texture."""
     atlas = Atlas()
-    for i, ch in enumerate(TYPE_CHARACTERS):
-        x, y = (i % 16) * 32, (i // 16) * 48
-        atlas.led(f"type_{ch}", (x, y, 32, 48),
-                  lambda cv, col, ch=ch, x=x, y=y: draw_text(cv, ch, x + 1, y + 3, 6, 2.5, col(AMBER)))
-    messages = {"STOP": (0, 144, 256, 80, RED), "OK": (256, 144, 128, 80, GREEN),
-                "TOO": (0, 224, 192, 80, RED), "FAR": (192, 224, 192, 80, RED)}
-    for text, (x, y, w, h, colour) in messages.items():
-        x0 = x + (w - (6 * len(text) - 1) * 10) // 2
-        atlas.led(f"msg_{text}", (x, y, w, h),
-                  lambda cv, col, t=text, x0=x0, y=y, c=colour: draw_text(cv, t, x0, y + 5, 10, 4.2, col(c)))
-    atlas.led("bar_row", (384, 224, 64, 16),
-              lambda cv, col: draw_pattern(cv, ["########"], 384, 224, 8, 3.4, col(AMBER)))
-    atlas.led("azimuth_marker", (448, 224, 32, 48),
-              lambda cv, col: draw_pattern(cv, AZIMUTH_MARKER, 449, 227, 6, 2.6, col(AMBER)))
-    scale = ["." * 15 + "#" + "." * 15, "#" + "." * 14 + "#" + "." * 14 + "#", "#" * 31, "#" + "." * 29 + "#"]
-    atlas.led("azimuth_scale", (0, 304, 256, 32),
-              lambda cv, col: draw_pattern(cv, scale, 4, 304, 8, 2.6, col(AMBER)))
-    atlas.led("arrow", (256, 304, 128, 96),
-              lambda cv, col: draw_pattern(cv, ARROW_RIGHT, 256, 304, 8, 3.4, col(RED)))
-    atlas.led("chevron", (384, 304, 96, 48),
-              lambda cv, col: draw_pattern(cv, CHEVRON_UP, 384, 304, 8, 3.4, col(AMBER)))
-    atlas.led("stop_lamp", (480, 256, 32, 256),
-              lambda cv, col: draw_pattern(cv, ["####"] * 32, 480, 256, 8, 3.4, col(RED)))
-    # The maker's plate under the display: painted, not lit.
-    atlas.day.rect(0, 400, 256, 32, CABINET)
-    draw_text(atlas.day, "ULVARON", 24, 402, 4, 2.0, LABEL_TEXT)
-    atlas.uv["label"] = uv_rect(atlas.day, 0, 400, 256, 32)
-    for n, (name, rgba) in enumerate([("cabinet", CABINET), ("pole", POLE), ("panel", PANEL),
-                                      ("hood", HOOD), ("concrete", CONCRETE)]):
-        atlas.solid(name, n * 16, 448, rgba)
+    atlas.led("stop_lamp", 32, 256,
+              lambda cv, x, y, col: draw_pattern(cv, ["####"] * 32, x, y, 8, 3.4, col(RED)))
+    atlas.led("arrow", 128, 96,
+              lambda cv, x, y, col: draw_pattern(cv, ARROW_RIGHT, x, y, 8, 3.4, col(RED)))
+    messages = {"STOP": (256, RED), "OK": (128, GREEN), "TOO": (192, RED), "FAR": (192, RED)}
+    for text, (w, colour) in messages.items():
+        dx = (w - (6 * len(text) - 1) * 10) // 2
+        atlas.led(f"msg_{text}", w, 80,
+                  lambda cv, x, y, col, t=text, dx=dx, c=colour:
+                  draw_text(cv, t, x + dx, y + 5, 10, 4.2, col(c)))
+
     # A yellow and black warning band at the foot of the pole.
-    for y in range(448, 512):
-        for x in range(128, 192):
-            atlas.day.put(x, y, (236, 190, 20, 255) if ((x + y) // 8) % 2 else (24, 24, 24, 255))
-    atlas.uv["hazard"] = uv_rect(atlas.day, 128, 448, 64, 64)
+    def hazard(cv, x0, y0):
+        for y in range(64):
+            for x in range(64):
+                cv.put(x0 + x, y0 + y, (236, 190, 20, 255) if ((x + y) // 8) % 2 else (24, 24, 24, 255))
+    atlas.area("hazard", 64, 64, hazard)
+    for ch in TYPE_CHARACTERS:
+        atlas.led(f"type_{ch}", 32, 48,
+                  lambda cv, x, y, col, ch=ch: draw_text(cv, ch, x + 1, y + 3, 6, 2.5, col(AMBER)))
+    atlas.led("azimuth_marker", 32, 48,
+              lambda cv, x, y, col: draw_pattern(cv, AZIMUTH_MARKER, x + 1, y + 3, 6, 2.6, col(AMBER)))
+    atlas.led("chevron", 96, 48,
+              lambda cv, x, y, col: draw_pattern(cv, CHEVRON_UP, x, y, 8, 3.4, col(AMBER)))
+    scale = ["." * 15 + "#" + "." * 15, "#" + "." * 14 + "#" + "." * 14 + "#", "#" * 31, "#" + "." * 29 + "#"]
+    atlas.led("azimuth_scale", 256, 32,
+              lambda cv, x, y, col: draw_pattern(cv, scale, x + 4, y, 8, 2.6, col(AMBER)))
+
+    # The maker's plate under the display: painted, not lit.
+    def label(cv, x, y):
+        cv.rect(x, y, 256, 32, CABINET)
+        draw_text(cv, "ULVARON", x + 24, y + 2, 4, 2.0, LABEL_TEXT)
+    atlas.area("label", 256, 32, label)
+    for name, rgba in [("cabinet", CABINET), ("pole", POLE), ("panel", PANEL), ("hood", HOOD),
+                       ("concrete", CONCRETE)]:
+        atlas.solid(name, rgba)
+    atlas.led("bar_row", 64, 16,
+              lambda cv, x, y, col: draw_pattern(cv, ["########"], x, y, 8, 3.4, col(AMBER)))
     return atlas
 
 
-FACE_Z = 0.152   # the display glass, just in front of the cabinet's front face
-LED_Z = 0.155    # the LED elements, just in front of the glass
+# The display sits in a window of the cabinet's front: the dark panel at the back of a recess,
+# the LED elements in the plane of the front. Nothing is drawn just in front of another face,
+# so no two faces fight for the depth buffer: the LEDs stand RECESS in front of the panel, about
+# three steps of a 24-bit depth buffer at 150 m, and the plate is a piece of the front itself.
+FRONT_Z = 0.15
+RECESS = 0.08
+LED_Z = FRONT_Z
+WINDOW = (-0.5, 0.5, 4.15, 5.92)
+PLATE = (-0.24, 0.24, 4.045, 4.105)
 RIGHT, UP = (1, 0, 0), (0, 1, 0)
 MIRRORED = lambda uv: (uv[2], uv[1], uv[0], uv[3])
+
+
+def front_quad(obj, x0, x1, y0, y1, z, uv):
+    obj.quad(((x0 + x1) / 2, (y0 + y1) / 2, z), RIGHT, UP, (x1 - x0) / 2, (y1 - y0) / 2, uv)
 
 
 def build_housing(obj, uv):
@@ -114,21 +139,36 @@ def build_housing(obj, uv):
     obj.box(-0.08, 0.08, 0.05, 0.8, -0.13, 0.03, every("hazard"))
     obj.box(-0.08, 0.08, 0.8, 3.8, -0.13, 0.03, every("pole"))
     obj.box(-0.14, 0.14, 3.8, 4.0, -0.22, 0.0, every("pole"))
-    obj.box(-0.6, 0.6, 4.0, 6.05, -0.25, 0.15, every("cabinet"))
+    obj.box(-0.6, 0.6, 4.0, 6.05, -0.25, FRONT_Z, lambda f: None if f == "front" else uv["cabinet"])
     obj.box(-0.62, 0.62, 6.05, 6.09, -0.25, 0.42, every("hood"))
-    obj.box(-0.62, -0.6, 4.0, 6.05, 0.15, 0.42, every("hood"))
-    obj.box(0.6, 0.62, 4.0, 6.05, 0.15, 0.42, every("hood"))
-    obj.quad((0, 5.035, FACE_Z), RIGHT, UP, 0.5, 0.885, uv["panel"])
-    obj.quad((0, 4.075, FACE_Z), RIGHT, UP, 0.24, 0.03, uv["label"])
+    obj.box(-0.62, -0.6, 4.0, 6.05, FRONT_Z, 0.42, every("hood"))
+    obj.box(0.6, 0.62, 4.0, 6.05, FRONT_Z, 0.42, every("hood"))
+    # The cabinet's front round the window, the plate in its lower strip.
+    wx0, wx1, wy0, wy1 = WINDOW
+    px0, px1, py0, py1 = PLATE
+    for x0, x1, y0, y1 in ((-0.6, 0.6, wy1, 6.05), (-0.6, wx0, wy0, wy1), (wx1, 0.6, wy0, wy1),
+                           (-0.6, 0.6, py1, wy0), (-0.6, 0.6, 4.0, py0), (-0.6, px0, py0, py1),
+                           (px1, 0.6, py0, py1)):
+        front_quad(obj, x0, x1, y0, y1, FRONT_Z, uv["cabinet"])
+    front_quad(obj, px0, px1, py0, py1, FRONT_Z, uv["label"])
+    # The recess: its four walls facing in, the panel at its back.
+    depth, z = RECESS / 2, FRONT_Z - RECESS / 2
+    half_w, half_h, mid_y = (wx1 - wx0) / 2, (wy1 - wy0) / 2, (wy0 + wy1) / 2
+    obj.quad((0, wy0, z), RIGHT, (0, 0, -1), half_w, depth, uv["hood"])
+    obj.quad((0, wy1, z), RIGHT, (0, 0, 1), half_w, depth, uv["hood"])
+    obj.quad((wx0, mid_y, z), (0, 0, -1), UP, depth, half_h, uv["hood"])
+    obj.quad((wx1, mid_y, z), (0, 0, 1), UP, depth, half_h, uv["hood"])
+    front_quad(obj, wx0, wx1, wy0, wy1, FRONT_Z - RECESS, uv["panel"])
     return obj.end_range()
 
 
-def led_quad(obj, uv, x, y, half_w, half_h, z=LED_Z):
+def led_quad(obj, uv, x, y, half_w, half_h):
     obj.begin_range()
-    obj.quad((x, y, z), RIGHT, UP, half_w, half_h, uv)
+    obj.quad((x, y, LED_Z), RIGHT, UP, half_w, half_h, uv)
     return obj.end_range()
 
 
+TYPE_Y = 5.75            # the type row, at the top of the window
 BAR_ROWS = 24            # the last 12 m in 0.5 m rows
 BAR_BOTTOM, BAR_PITCH = 4.25, 0.045
 
@@ -138,11 +178,11 @@ def build(xp12):
     uv = atlas.uv
     obj = Obj8()
     housing = build_housing(obj, uv)
-    type_glyphs = {(slot, ch): led_quad(obj, uv[f"type_{ch}"], -0.3 + 0.2 * slot, 5.715, 0.09, 0.135)
+    type_glyphs = {(slot, ch): led_quad(obj, uv[f"type_{ch}"], -0.3 + 0.2 * slot, TYPE_Y, 0.09, 0.135)
                    for slot in range(4) for ch in TYPE_CHARACTERS}
     chevrons = [led_quad(obj, uv["chevron"], 0, 4.45 + 0.26 * i, 0.15, 0.075) for i in range(3)]
     scale = led_quad(obj, uv["azimuth_scale"], 0, 5.43, 0.45, 0.056)
-    marker = led_quad(obj, uv["azimuth_marker"], 0, 5.5, 0.032, 0.048, LED_Z + 0.002)
+    marker = led_quad(obj, uv["azimuth_marker"], 0, 5.538, 0.032, 0.048)  # just above the scale
     rows = [led_quad(obj, uv["bar_row"], 0, BAR_BOTTOM + BAR_PITCH * k, 0.08, 0.02) for k in range(BAR_ROWS)]
     arrow_right = led_quad(obj, uv["arrow"], 0.29, 5.0, 0.16, 0.12)
     arrow_left = led_quad(obj, MIRRORED(uv["arrow"]), -0.29, 5.0, 0.16, 0.12)
@@ -168,12 +208,20 @@ def build(xp12):
 
     obj.anim_begin("Aircraft type while guiding: one glyph quad per character and slot.")
     obj.only_when("status", 1, 1)
+    obj.only_when("slow", 0, 0)
     for (slot, ch), rng in type_glyphs.items():
         obj.anim_begin()
         code = ord(ch)
         obj.only_when(f"icao_{slot}", code, code)
         obj.tris(f"type_{slot}_{ch}", rng)
         obj.anim_end()
+    obj.anim_end()
+
+    obj.anim_begin("Closing too fast while guiding (slow 1): SLOW in place of the type.")
+    obj.only_when("status", 1, 1)
+    obj.only_when("slow", 1, 1)
+    for slot, ch in enumerate("SLOW"):
+        obj.tris(f"msg_SLOW_{slot}", type_glyphs[(slot, ch)])
     obj.anim_end()
 
     obj.anim_begin("Identified, not yet tracked (track 1): rising chevrons.")

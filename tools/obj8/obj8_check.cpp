@@ -1,5 +1,7 @@
 #include "obj8_check.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -12,7 +14,8 @@ namespace obj8 {
 namespace {
 
 // What a command may carry: `min`..`max` arguments, the first `numbers` of them numeric, and
-// (when `dataref` >= 0) the argument at that position, if present, a dataref name.
+// (when `dataref` >= 0) the argument at that position, if present, a dataref name. Every
+// animation line names its dataref: a fixed transform writes no_ref, as published objects do.
 struct Rule {
     std::string_view name;
     int min, max, numbers, dataref;
@@ -22,8 +25,8 @@ constexpr Rule kCommands[] = {
     {"TRIS", 2, 2, 2, -1},
     {"ANIM_begin", 0, 0, 0, -1},
     {"ANIM_end", 0, 0, 0, -1},
-    {"ANIM_trans", 8, 9, 8, 8},
-    {"ANIM_rotate", 7, 8, 7, 7},
+    {"ANIM_trans", 9, 9, 8, 8},
+    {"ANIM_rotate", 8, 8, 7, 7},
     {"ANIM_hide", 3, 3, 2, 2},
     {"ANIM_show", 3, 3, 2, 2},
     {"ANIM_trans_begin", 1, 1, 0, 0},
@@ -95,7 +98,7 @@ class Checker {
                 if (g.words.size() != 2)
                     Problem(g.number, key + " needs one file name");
                 else
-                    CheckTexture(g.number, g.words[1]);
+                    CheckTexture(g.number, g.words[1], key == "TEXTURE");
             } else if (key == "GLOBAL_luminance") {
                 float nits = 0;
                 if (form_ == Form::kXp11) Problem(g.number, "GLOBAL_luminance is X-Plane 12 only");
@@ -112,7 +115,7 @@ class Checker {
         if (obj.texture.empty()) Problem(0, "no TEXTURE");
     }
 
-    void CheckTexture(int line, const std::string& name) {
+    void CheckTexture(int line, const std::string& name, bool day) {
         std::string path = texture_dir_ + "/" + name;
         int w = 0, h = 0;
         std::string error;
@@ -122,6 +125,8 @@ class Checker {
         if (!IsPowerOfTwo(w) || !IsPowerOfTwo(h))
             Problem(line, "texture " + name + " is " + std::to_string(w) + " x " +
                               std::to_string(h) + ", not a power of two on each side");
+        else if (day && !ReadPng(path, day_, error))
+            Problem(line, error);
     }
 
     void CheckTables(const ObjectFile& obj) {
@@ -168,7 +173,7 @@ class Checker {
             CheckKeyframes(c, keyframes);
             if (key == "ATTR_light_level" && c.words.size() == 5 && form_ == Form::kXp11)
                 Problem(c.number, "ATTR_light_level with a luminance is X-Plane 12 only");
-            if (key == "TRIS") CheckTris(c, obj);
+            if (key == "TRIS" && CheckTris(c, obj)) CheckMargins(c, obj);
         }
         if (depth > 0) Problem(0, std::to_string(depth) + " ANIM_begin without ANIM_end");
         if (!keyframes.empty()) Problem(0, keyframes + " without its end");
@@ -176,6 +181,12 @@ class Checker {
 
     bool CheckArguments(const Command& c, const Rule& rule) {
         int args = static_cast<int>(c.words.size()) - 1;
+        const bool transform = rule.name == "ANIM_trans" || rule.name == "ANIM_rotate";
+        if (transform && args == rule.dataref) {
+            Problem(c.number, std::string(rule.name) +
+                                  " without its dataref (a fixed transform names no_ref)");
+            return false;
+        }
         if (args < rule.min || args > rule.max) {
             Problem(c.number,
                     std::string(rule.name) + " with " + std::to_string(args) + " arguments");
@@ -191,7 +202,7 @@ class Checker {
         if (rule.dataref >= 0 && rule.dataref < args) {
             const std::string& name = c.words[rule.dataref + 1];
             if (name != "none" && name != "no_ref" && DgsDatarefIndex(name) < 0) {
-                Problem(c.number, "dataref " + name + " is not one of the ten DGS datarefs");
+                Problem(c.number, "dataref " + name + " is not one of the DGS datarefs");
                 return false;
             }
         }
@@ -223,22 +234,85 @@ class Checker {
         }
     }
 
-    void CheckTris(const Command& c, const ObjectFile& obj) {
+    // True when the range is whole triangles within the index table.
+    bool CheckTris(const Command& c, const ObjectFile& obj) {
         int offset = 0, count = 0;
         if (!ParseInt(c.words[1], offset) || !ParseInt(c.words[2], count) || offset < 0 ||
-            count < 0)
-            return Problem(c.number, "TRIS needs two whole numbers");
+            count < 0) {
+            Problem(c.number, "TRIS needs two whole numbers");
+            return false;
+        }
         if (count % 3 != 0)
             Problem(c.number, "TRIS count " + std::to_string(count) + " is not a multiple of 3");
-        if (static_cast<size_t>(offset) + count > obj.indices.size())
+        if (static_cast<size_t>(offset) + count > obj.indices.size()) {
             Problem(c.number, "TRIS " + std::to_string(offset) + " " + std::to_string(count) +
                                   " runs past the " + std::to_string(obj.indices.size()) +
                                   " indices");
+            return false;
+        }
+        return count % 3 == 0;
     }
 
+    // A face whose texture area is opaque must have opaque texels for kMargin round it, or
+    // bilinear filtering and mipmaps blend a transparent neighbour in: a see-through seam at
+    // its edge. Areas with transparent texels of their own are cut-outs and are left alone.
+    void CheckMargins(const Command& c, const ObjectFile& obj) {
+        int offset = 0, count = 0;
+        if (day_.width == 0 || day_.width > 65536 || day_.height > 65536 ||
+            !ParseInt(c.words[1], offset) || !ParseInt(c.words[2], count))
+            return;
+        for (int i = offset; i + 2 < offset + count; i += 3) {
+            float s0 = 1e9f, s1 = -1e9f, t0 = 1e9f, t1 = -1e9f;
+            bool usable = true;
+            for (int k = 0; k < 3; ++k) {
+                const int v = obj.indices[static_cast<size_t>(i + k)];
+                if (v < 0 || v >= static_cast<int>(obj.vertices.size())) return;
+                const float* st = obj.vertices[static_cast<size_t>(v)].st;
+                usable = usable && std::abs(st[0]) < 1e3f && std::abs(st[1]) < 1e3f;
+                s0 = std::min(s0, st[0]), s1 = std::max(s1, st[0]);
+                t0 = std::min(t0, st[1]), t1 = std::max(t1, st[1]);
+            }
+            if (!usable) continue;  // NaN or far outside the texture: nothing to tell
+            // The texels the face covers; UVs written to four places may miss an edge slightly.
+            constexpr float kSlack = 0.1f;
+            const float w = static_cast<float>(day_.width), h = static_cast<float>(day_.height);
+            const int x0 = static_cast<int>(std::floor(s0 * w + kSlack));
+            const int x1 = std::max(x0, static_cast<int>(std::ceil(s1 * w - kSlack)) - 1);
+            const int y0 = static_cast<int>(std::floor((1 - t1) * h + kSlack));
+            const int y1 = std::max(y0, static_cast<int>(std::ceil((1 - t0) * h - kSlack)) - 1);
+            if (!Opaque(x0, x1, y0, y1, nullptr)) continue;
+            int at[2];
+            if (!Opaque(x0 - kMargin, x1 + kMargin, y0 - kMargin, y1 + kMargin, at))
+                return Problem(c.number, "the texels " + std::to_string(x0) + ".." +
+                                             std::to_string(x1) + " x " + std::to_string(y0) +
+                                             ".." + std::to_string(y1) +
+                                             " of a face have a transparent one within " +
+                                             std::to_string(kMargin) + ", at " +
+                                             std::to_string(at[0]) + ", " + std::to_string(at[1]) +
+                                             " (a seam where the texture is filtered)");
+        }
+    }
+
+    // Whether every texel of the rectangle (wrapping round the texture, as its UVs repeat) has
+    // some alpha; the first transparent one goes to `at`.
+    bool Opaque(int x0, int x1, int y0, int y1, int at[2]) const {
+        x1 = std::min(x1, x0 + day_.width - 1), y1 = std::min(y1, y0 + day_.height - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const int wx = (x % day_.width + day_.width) % day_.width;
+                const int wy = (y % day_.height + day_.height) % day_.height;
+                if (day_.At(wx, wy)[3] != 0) continue;
+                if (at) at[0] = wx, at[1] = wy;
+                return false;
+            }
+        return true;
+    }
+
+    static constexpr int kMargin = 2;
     Form form_;
     std::string texture_dir_;
     std::vector<std::string> problems_;
+    Image day_;  // the day texture, when it could be read
 };
 
 }  // namespace

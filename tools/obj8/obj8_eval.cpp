@@ -17,7 +17,8 @@ Mat4 Translation(float x, float y, float z) {
     return m;
 }
 
-// Right-hand rule: positive degrees turn counter-clockwise seen from the tip of the axis.
+}  // namespace
+
 Mat4 Rotation(float ax, float ay, float az, float degrees) {
     float len = std::sqrt(ax * ax + ay * ay + az * az);
     if (len == 0) return kIdentity;
@@ -40,6 +41,8 @@ Mat4 Rotation(float ax, float ay, float az, float degrees) {
             0,
             1};
 }
+
+namespace {
 
 // Linear from (v1, r1) to (v2, r2), extrapolated beyond, as the simulator does.
 float Interpolate(float v, float v1, float v2, float r1, float r2) {

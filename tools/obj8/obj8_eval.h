@@ -1,4 +1,4 @@
-// Evaluates an object's animation for one set of the ten DGS values: which TRIS ranges are
+// Evaluates an object's animation for one set of the DGS values: which TRIS ranges are
 // shown, where (their transform), and with which drawing state.
 #pragma once
 
@@ -34,6 +34,8 @@ std::vector<std::string> ShownParts(const ObjectFile& obj, const float values[kD
 // Reads and parses a file; false (with the reasons in `error`) when it cannot be read or parsed.
 bool LoadObject(const std::string& path, ObjectFile& obj, std::string& error);
 
+// Right-hand rule: positive degrees turn counter-clockwise seen from the tip of the axis.
+Mat4 Rotation(float ax, float ay, float az, float degrees);
 Mat4 Transform(const Mat4& m, const Mat4& then);  // m * then: `then` applies first to the point
 void TransformPoint(const Mat4& m, const float in[3], float out[3]);
 void TransformDirection(const Mat4& m, const float in[3], float out[3]);

@@ -77,6 +77,9 @@ bool RenderObject(const std::string& obj_path, const float values[kDgsValueCount
     TexturePair tex;
     if (!LoadObject(obj_path, obj, error) || !LoadTextures(obj_path, obj, tex, error)) return false;
     std::vector<ShownBatch> shown = EvaluateObject(obj, values);
+    // The viewer walks round the object: turning it the other way about its vertical axis.
+    const Mat4 turn = Rotation(0, 1, 0, -options.yaw_degrees);
+    for (ShownBatch& b : shown) b.transform = Transform(turn, b.transform);
 
     Rasterizer raster(width, height, kSupersample);
     Window w = WindowOf(view, obj, shown);

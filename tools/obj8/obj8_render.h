@@ -1,5 +1,6 @@
 // Draws what an object shows for given DGS values, textured, as the pilot sees it from the front
-// (the object's +Z side). A development aid: no simulator lighting, an orthographic camera.
+// (the object's +Z side) or from a side of the front. A development aid: no simulator lighting,
+// an orthographic camera.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ struct RenderOptions {
     float daylight = 1.0f;                // how much sun falls on the day texture, 0..1
     float unattributed_lit_level = 0.0f;  // LIT level of batches without ATTR_light_level (the
                                           // simulator picks it by time of day)
+    float yaw_degrees = 0;  // the viewer this far round from the front toward the object's +X
+                            // side (its right as the pilot sees it); 35 gives a three-quarter view
 };
 
 // Renders into `image` (width x height pixels, RGBA). False with `error` when the object or a

@@ -1,7 +1,8 @@
 // obj8-tool: checks our OBJ8 objects and draws what they show for given DGS values.
 //   obj8-tool check FILE...
-//   obj8-tool parts FILE --values v0,...,v9
-//   obj8-tool render FILE --values v0,...,v9 --png OUT [--view front|face|marshaller] [--size WxH]
+//   obj8-tool parts FILE --values v0,...,v10
+//   obj8-tool render FILE --values v0,...,v10 --png OUT [--view front|face|marshaller]
+//                    [--size WxH] [--yaw DEGREES]
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -17,9 +18,9 @@ namespace {
 int Usage() {
     std::fputs(
         "usage: obj8-tool check FILE...\n"
-        "       obj8-tool parts FILE --values v0,...,v9\n"
-        "       obj8-tool render FILE --values v0,...,v9 --png OUT [--view front|face|marshaller]"
-        " [--size WxH]\n",
+        "       obj8-tool parts FILE --values v0,...,v10\n"
+        "       obj8-tool render FILE --values v0,...,v10 --png OUT [--view front|face|marshaller]"
+        " [--size WxH] [--yaw DEGREES]\n",
         stderr);
     return 2;
 }
@@ -51,6 +52,7 @@ struct Options {
     float values[obj8::kDgsValueCount] = {};
     bool have_values = false;
     int width = 512, height = 512;
+    obj8::RenderOptions render;
 };
 
 bool ReadOptions(int argc, char** argv, Options& o) {
@@ -64,7 +66,9 @@ bool ReadOptions(int argc, char** argv, Options& o) {
             o.png = value;
         else if (key == "--view")
             o.view = value;
-        else if (key == "--size") {
+        else if (key == "--yaw") {
+            if (!obj8::ParseFloat(value, o.render.yaw_degrees)) return false;
+        } else if (key == "--size") {
             if (std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height) != 2) return false;
         } else
             return false;
@@ -97,7 +101,7 @@ int Render(const Options& o) {
         return Usage();
     if (o.png.empty()) return Usage();
     std::string error;
-    if (!obj8::RenderObjectPng(o.file, o.values, view, o.width, o.height, o.png, error)) {
+    if (!obj8::RenderObjectPng(o.file, o.values, view, o.width, o.height, o.png, error, o.render)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -25,6 +25,7 @@
 #include "apt_airport.h"
 #include "dgs_datarefs.h"
 #include "dgs_face.h"
+#include "dgs_words.h"
 #include "file_io.h"
 #include "geometry.h"
 #include "obj8_render.h"
@@ -104,11 +105,9 @@ class Watcher {
                 DrawFace(inst->values, inst->object_path.find("Marshaller") != std::string::npos);
                 continue;
             }
-            char text[128];
-            std::snprintf(text, sizeof text,
-                          "dgs   status %g track %g lr %g azimuth %+.1f distance %.1f", shown[0],
-                          shown[2], shown[1], shown[3], shown[4]);
-            Print(text);
+            std::vector<float> values = inst->values;
+            values[4] = shown[4];
+            Print(DgsLine(values, inst->object_path.find("Marshaller") != std::string::npos));
         }
     }
 
@@ -621,22 +620,30 @@ int FlyDemo(const std::string& xp_root, sim::PluginBinary& plugin, const DemoOpt
 
 int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const WindowOptions& o,
                std::ostream& out) {
-    Scenario scenario(xp_root, plugin, out, o.verbose);
-    if (!scenario.Prepare(o.airport, o.stand, "A320", {}) || !scenario.Start(false)) return 1;
+    // Where the picture went comes first; the states on the way there follow it.
+    std::ostringstream states;
+    Scenario scenario(xp_root, plugin, states, o.verbose);
+    auto failed = [&] {
+        out << states.str();
+        return 1;
+    };
+    if (!scenario.Prepare(o.airport, o.stand, "A320", {}) || !scenario.Start(false))
+        return failed();
     std::string error;
     if (!window::Open(error)) {
         std::cerr << "ulvaron-sim: " << error << "\n";
-        return 1;
+        return failed();
     }
-    if (!o.select.empty() && !scenario.Select(o.select)) return 1;
+    if (!o.select.empty() && !scenario.Select(o.select)) return failed();
     scenario.Run(0.5f);
-    bool written = window::WritePng(o.png, error);
-    if (written)
-        out << "window drawn into " << o.png << "\n";
-    else
-        std::cerr << "ulvaron-sim: " << error << "\n";
+    const bool written = window::WritePng(o.png, error);
     scenario.Stop();
-    return written ? 0 : 1;
+    if (!written) {
+        std::cerr << "ulvaron-sim: " << error << "\n";
+        return failed();
+    }
+    out << "window drawn into " << o.png << "\n" << states.str();
+    return 0;
 }
 
 namespace {

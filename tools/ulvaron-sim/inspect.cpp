@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "airport.h"
 #include "apt_airport.h"
@@ -11,6 +13,28 @@
 #include "file_io.h"
 #include "sim_host.h"
 #include "ulvaron.h"
+
+namespace {
+
+// The pack each airport of the table is served from: the first pack, in priority order, whose
+// own file serves it, as the collection lets the first reading of an id win; an airport of no
+// pack comes from the global airports. Leaves the table empty.
+std::map<std::string, std::string> PackOfEachAirport(const std::vector<std::string>& packs) {
+    std::map<std::string, std::string> pack_of;
+    for (const std::string& pack : packs) {
+        ResetAirportTable();
+        if (!ParseAptDat(pack + "Earth nav data/apt.dat", false)) continue;
+        // The pack's folder name: its path ends with '/'.
+        const std::string folder = pack.substr(0, pack.size() - 1);
+        const std::string name = folder.substr(folder.rfind('/') + 1);
+        for (const AptAirport* a : AirportRecords()) pack_of.emplace(a->id, name);
+    }
+    ResetAirportTable();
+    sim::ClearLog();
+    return pack_of;
+}
+
+}  // namespace
 
 int ListAirports(const std::string& xp_root, const std::string& shown_root, std::ostream& out) {
     SceneryPacks packs(xp_root);
@@ -29,14 +53,26 @@ int ListAirports(const std::string& xp_root, const std::string& shown_root, std:
         out << (apt ? "pack    " : "no data ") << shown
             << (markers.empty() ? "" : "  [" + markers + "]") << "\n";
     }
+    const std::map<std::string, std::string> pack_of = PackOfEachAirport(packs.sc_paths);
     bool ok = AptAirport::CollectAirports(xp_root);
     for (const std::string& line : sim::LogLines())
         if (line.find("CollectAirports:") != std::string::npos ||
             line.find("Can't") != std::string::npos)
             out << line.substr(line.find(": ") + 2) << "\n";
     sim::ClearLog();
-    if (!ok) std::cerr << "ulvaron-sim: no global airports file in " << xp_root << "\n";
-    return ok ? 0 : 1;
+    if (!ok) {
+        std::cerr << "ulvaron-sim: no global airports file in " << xp_root << "\n";
+        return 1;
+    }
+    out << "airport  stands  pack\n";
+    for (const AptAirport* a : AirportRecords()) {
+        if (a->ignore) continue;
+        const auto pack = pack_of.find(a->id);
+        char row[32];
+        std::snprintf(row, sizeof row, "%-7s  %6zu  ", a->id.c_str(), a->stands.size());
+        out << row << (pack != pack_of.end() ? pack->second : "(global airports)") << "\n";
+    }
+    return 0;
 }
 
 int ListStands(const std::string& xp_root, const std::string& plugin_dir, const std::string& id,
@@ -65,9 +101,9 @@ int ListStands(const std::string& xp_root, const std::string& plugin_dir, const 
     const StandCfg cfg = ReadStandCfg(id, &from_user);
     sim::ClearLog();
 
-    if (tsv)
-        out << "index\tname\ttype\tdgs_dist\tjetway\twet\tsource\tstand_type\tkinds\twidth"
-               "\toperation\tairlines\n";
+    out << (tsv ? "index\tname\ttype\tdgs_dist\tjetway\twet\tsource\tstand_type\tkinds\twidth"
+                  "\toperation\tairlines\n"
+                : "   #  name                     DGS        jetway water source\n");
     const AptAirport& record = *AptAirport::LookupAirport(id);
     // What the data does not give shows as "-".
     auto given = [](std::string_view text) { return text.empty() ? std::string_view("-") : text; };

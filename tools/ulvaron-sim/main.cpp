@@ -37,7 +37,8 @@ const std::map<std::string, std::string> kHelp = {
      "  (--plugin; the build's by default) keeps its own name there, as a renamed install would."},
     {"airports",
      "ulvaron-sim --xp-root DIR airports\n"
-     "  The scenery packs read, with their markers, and the airports and stands found."},
+     "  The scenery packs read, with their markers, the counts of airports and stands found,\n"
+     "  then each airport served: its id, its stands and the pack it comes from."},
     {"stands",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] stands ID [--tsv]\n"
      "  The stands of airport ID as the plugin builds them: index, name, DGS type and distance,\n"
@@ -86,13 +87,27 @@ const std::map<std::string, std::string> kHelp = {
      "  Draws the plugin's control window, with the stand NAME picked, into a PNG picture."},
 };
 
-int Usage(const std::string& why) {
-    if (!why.empty()) std::cerr << "ulvaron-sim: " << why << "\n";
-    std::cerr << "usage:\n";
+// Each command's synopsis: its help up to the first line of description, which is indented
+// by two blanks (a synopsis goes on in lines indented further).
+void PrintUsage(std::ostream& out) {
+    out << "usage:\n";
     for (const char* c :
-         {"demo", "start", "airports", "stands", "arrive", "sweep", "soak", "window"})
-        std::cerr << "  " << kHelp.at(c).substr(0, kHelp.at(c).find('\n')) << "\n";
-    std::cerr << "ulvaron-sim COMMAND --help tells more.\n";
+         {"demo", "start", "airports", "stands", "arrive", "sweep", "soak", "window"}) {
+        const std::string& help = kHelp.at(c);
+        std::size_t end = help.find('\n');
+        while (end != std::string::npos && help.compare(end + 1, 3, "   ") == 0)
+            end = help.find('\n', end + 1);
+        std::string synopsis = help.substr(0, end);
+        for (std::size_t at = 0; (at = synopsis.find('\n', at)) != std::string::npos; at += 3)
+            synopsis.insert(at + 1, "  ");
+        out << "  " << synopsis << "\n";
+    }
+    out << "ulvaron-sim COMMAND --help tells more.\n";
+}
+
+int Usage(const std::string& why) {
+    std::cerr << "ulvaron-sim: " << why << "\n";
+    PrintUsage(std::cerr);
     return 2;
 }
 
@@ -181,13 +196,15 @@ int Main(const std::vector<std::string>& args) {
             command = a;
         else if (command == "stands" && stands_id.empty() && !a.starts_with("-"))
             stands_id = a;
+        else if (command.empty() && !a.starts_with("-"))
+            return Usage("unknown command '" + a + "'");
         else
             return Usage("unknown argument '" + a + "'");
         if (!ok) return Usage("'" + a + "' needs a valid value");
     }
     if (help) {
         if (command.empty()) {
-            Usage("");
+            PrintUsage(std::cout);
             return 0;
         }
         std::cout << kHelp.at(command) << "\n";
