@@ -347,6 +347,18 @@ class StandSelection : public AirportTest {
         return Airport::LoadAirport("XSEL");
     }
 
+    // Stand O1 at the origin facing north and `neighbour`; the aircraft on O1's line 50 m out
+    // got O1, and the docking is in `state`.
+    std::unique_ptr<Airport> GuidedToO1(const At& neighbour, Airport::state_t state) {
+        auto a = Apron({{"O1", 0, 0, 0}, neighbour});
+        if (!a) return a;
+        a->ResetState(Airport::ACTIVE);
+        PlaceAircraft(kLat, kLon, 0, 0, 50);
+        if (Chosen(*a) != "O1") return nullptr;
+        T::set_state(*a, state);
+        return a;
+    }
+
     // The stand the search makes active, "-" for none.
     static std::string Chosen(Airport& a) {
         a.FindNearestStand();
@@ -487,12 +499,8 @@ TEST_F(StandSelection, WhileGuidingOnlyAStandAlongTheHeadingTakesOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto a = Apron({{"O1", 0, 0, 0}, c.neighbour});
+        auto a = GuidedToO1(c.neighbour, c.state);
         ASSERT_NE(a, nullptr);
-        a->ResetState(Airport::ACTIVE);
-        PlaceAircraft(kLat, kLon, 0, 0, 50);
-        ASSERT_EQ(Chosen(*a), "O1");
-        T::set_state(*a, c.state);
         PlaceAircraft(kLat, kLon, 0, c.east, c.south, c.hdgt);
         Chosen(*a);  // while guiding, a takeover may need two searches
         EXPECT_EQ(Chosen(*a), c.chosen);
@@ -607,12 +615,8 @@ TEST_F(StandSelection, WhileGuidingATakeoverNeedsTheAircraftLinedUpOrTwoWinsInAR
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto a = Apron({{"O1", 0, 0, 0}, c.neighbour});
+        auto a = GuidedToO1(c.neighbour, c.state);
         ASSERT_NE(a, nullptr);
-        a->ResetState(Airport::ACTIVE);
-        PlaceAircraft(kLat, kLon, 0, 0, 50);
-        ASSERT_EQ(Chosen(*a), "O1");
-        T::set_state(*a, c.state);
         std::string chosen;
         for (Pos p : c.searches) {
             PlaceAircraft(kLat, kLon, 0, p.east, p.south);
