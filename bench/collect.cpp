@@ -49,12 +49,13 @@ void DumpAll() {
     for (const AptAirport* a : AirportRecords()) {
         std::printf("%s tower=%d ignore=%d stands=%zu\n", a->id.c_str(), a->has_tower ? 1 : 0,
                     a->ignore ? 1 : 0, a->stands.size());
-        for (const AptStand& s : a->stands)
-            std::printf("  '%s' %a %a %a %d %c %s %s %s '%.*s'\n", s.name.c_str(), s.lat, s.lon,
+        for (const AptStand& s : a->stands) {
+            const std::string airlines(a->Airlines(s));
+            std::printf("  '%s' %a %a %a %d %c %s %s %s '%s'\n", s.name.c_str(), s.lat, s.lon,
                         static_cast<double>(s.hdgt), s.has_jw ? 1 : 0,
                         s.width_class ? s.width_class : '-', StandTypeWord(s.type),
-                        KindsWords(s.kinds).c_str(), OperationWord(s.operation),
-                        static_cast<int>(a->Airlines(s).size()), a->Airlines(s).data());
+                        KindsWords(s.kinds).c_str(), OperationWord(s.operation), airlines.c_str());
+        }
     }
 }
 
