@@ -33,7 +33,10 @@ set(objects Marshaller.obj SafedockT2-6m-pole.obj Marshaller_XP11.obj SafedockT2
 # What the user's README must tell of.
 set(readme_names
   Resources/plugins Ulvaron/cycle_dgs Ulvaron/move_dgs_closer Ulvaron/activate Ulvaron/toggle_ui
-  Ulvaron/operation_mode Ulvaron/on_ground acf_use_engine_running.txt acf_dont_connect_jetway.txt
+  Ulvaron/next_stand Ulvaron/previous_stand Ulvaron/operation_mode Ulvaron/on_ground
+  Ulvaron/selected_stand Ulvaron/status/airport Ulvaron/status/stand Ulvaron/status/state
+  Ulvaron/status/distance Ulvaron/status/lateral Ulvaron/status/dgs_type SLOW
+  acf_use_engine_running.txt acf_dont_connect_jetway.txt
   Output/Ulvaron "macOS 11" "Windows 10" "Ubuntu 20.04" "Debian 11" "xattr -dr com.apple.quarantine"
   "may have any name")
 

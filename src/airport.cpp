@@ -54,6 +54,7 @@ void Airport::ResetState(state_t new_state) {
     if (active_stand_ >= 0) stands_[active_stand_].Deactivate();
     active_stand_ = -1;
     takeover_stand_ = -1;
+    closing_.Reset();
     marshaller.reset();
     if (new_state == INACTIVE) {
         selected_stand_ = -1;
@@ -272,5 +273,6 @@ void Airport::FindNearestStand() {
     if (chosen.dgs_type_ == kVDGS) marshaller.reset();
     chosen.SetDgsDist();
     active_stand_ = best;
+    closing_.Reset();
     state_ = ENGAGED;
 }

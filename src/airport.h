@@ -14,6 +14,7 @@
 #include "XPLMInstance.h"
 #include "XPLMScenery.h"
 #include "apt_airport.h"
+#include "closing_speed.h"
 
 // Kinds of docking guidance. kAutomatic is a request only: VDGS with a jetway, else marshaller.
 constexpr int kMarshaller = 0;
@@ -77,8 +78,9 @@ class Stand {
     void DgsMoveCloser();  // 10 % closer (1 to 3 m), wrapping from below 8 m to 30 m
     void Deactivate();     // the VDGS post goes dark
     // Feeds one value vector to the VDGS post; VDGS stands only.
+    // `slow`: SLOW in place of the type.
     void SetState(DgsStatus status, DgsTrack track, DgsLr lr, float azimuth, float distance,
-                  bool show_icao);
+                  bool show_icao, bool slow);
 
     // The aircraft at local x, z with true heading `plane_hdgt`, in this stand's frame.
     StandFrame Frame(float plane_x, float plane_z, float plane_hdgt) const;
@@ -112,8 +114,9 @@ class Marshaller {
     Marshaller(const Marshaller&) = delete;
     Marshaller& operator=(const Marshaller&) = delete;
 
+    // `slow`: the "slow down" signal.
     void SetPos(const XPLMDrawInfo_t& position, DgsStatus status, DgsTrack track, DgsLr lr,
-                float distance);
+                float distance, bool slow);
 
   private:
     XPLMInstanceRef inst_;
@@ -177,8 +180,15 @@ class Airport {
 
     const std::string& name() const { return name_; }
     state_t state() const { return state_; }
+    bool served() const { return state_ > INACTIVE; }  // guidance is running
     int nstands() const { return static_cast<int>(stands_.size()); }
     const Stand& stand(int idx) const { return stands_.at(idx); }
+    int active_stand() const { return active_stand_; }      // the stand served, or -1
+    int selected_stand() const { return selected_stand_; }  // the user's pick, -1 automatic
+    // The nose wheel at the last docking step: metres short of the active stand's stop and
+    // right of its line; 0 while no stand guides the aircraft (TRACK to PARKED).
+    float nose_distance() const { return Guiding() ? nose_dist_ : 0.0f; }
+    float nose_lateral() const { return Guiding() ? nose_lateral_ : 0.0f; }
 
     // Sets the state and ends any service: the active stand's post goes dark, the marshaller
     // goes, its eye distance is reset; INACTIVE also drops the user's pick and writes the user's
@@ -216,6 +226,8 @@ class Airport {
     // aircraft is lined up with the guided stand, or `best` has not yet won twice in a row.
     bool KeepsGuidedStand(int best, const SearchPose& pose);
 
+    bool Guiding() const { return active_stand_ >= 0 && state_ >= TRACK && state_ <= PARKED; }
+
     std::string name_;
     state_t state_ = INACTIVE;
     std::vector<Stand> stands_;
@@ -229,6 +241,8 @@ class Airport {
     DgsLr lr_ = DgsLr::kNone;
     float state_ts_ = 0;
     float distance_ = 0;
+    float nose_dist_ = 0, nose_lateral_ = 0;
+    ClosingSpeed closing_;  // of the active stand
     float sin_wave_prev_ = 0;
     float nearest_stand_ts_ = 0;
     float status_ts_ = 0;

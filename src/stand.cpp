@@ -20,6 +20,7 @@ namespace {
 constexpr std::size_t kIcaoValue = 5;  // the first of the four type characters
 constexpr std::size_t kIcaoLength = 4;
 constexpr std::size_t kBrightnessValue = 9;
+constexpr std::size_t kSlowValue = 10;
 
 // The marshaller stands at most this many times the pilot's eye height away, so that the pilot
 // can see it over the nose.
@@ -71,8 +72,9 @@ Marshaller::~Marshaller() {
 }
 
 void Marshaller::SetPos(const XPLMDrawInfo_t& position, DgsStatus status, DgsTrack track, DgsLr lr,
-                        float distance) {
+                        float distance, bool slow) {
     float values[kDgsValueCount] = {Value(status), Value(lr), Value(track), 0.0f, distance};
+    values[kSlowValue] = slow ? 1.0f : 0.0f;
     XPLMInstanceSetPosition(inst_, &position, values);
 }
 
@@ -177,9 +179,10 @@ void Stand::Deactivate() {
 }
 
 void Stand::SetState(DgsStatus status, DgsTrack track, DgsLr lr, float azimuth, float distance,
-                     bool show_icao) {
+                     bool show_icao, bool slow) {
     assert(dgs_type_ == kVDGS);
     float values[kDgsValueCount] = {Value(status), Value(lr), Value(track), azimuth, distance};
+    values[kSlowValue] = slow ? 1.0f : 0.0f;
     if (show_icao)
         for (std::size_t i = 0; i < kIcaoLength && i < plane.icao.size(); ++i)
             values[kIcaoValue + i] = static_cast<signed char>(plane.icao[i]);

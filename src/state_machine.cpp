@@ -109,6 +109,8 @@ float Airport::StateMachine() {
     const float nw_dist = f.DistAt(plane.nw_z);
     const float mw_x = f.LateralAt(plane.mw_z);
     const float mw_dist = f.DistAt(plane.mw_z);
+    nose_dist_ = nw_dist;
+    nose_lateral_ = nw_x;
 
     // Azimuth from the nose wheel near the stop, from the main wheels farther out.
     const float u = std::clamp((nw_dist - kRefSlideStart) / kRefSlideLength, 0.0f, 1.0f);
@@ -259,16 +261,22 @@ float Airport::StateMachine() {
         status_ts_ = now;
     }
 
+    const bool was_slow = closing_.slow();
+    const bool slow = closing_.Step(now, nw_dist, state_ == TRACK);
+    if (slow != was_slow)
+        LogMsg("SLOW %s, closing at %0.1f m/s, %0.1f m from the stop", slow ? "shown" : "gone",
+               closing_.speed(), nw_dist);
+
     if (stand.dgs_type_ == kVDGS) {
         if (state_ == ENGAGED && active_stand_ == selected_stand_)
             // A stand the user picked greets at once.
             stand.SetState(DgsStatus::kGuiding, DgsTrack::kIdentified, DgsLr::kNone, 0.0f, 0.0f,
-                           true);
+                           true, false);
         else
-            stand.SetState(status_, track_, lr_, azimuth, distance_, state_ == TRACK);
+            stand.SetState(status_, track_, lr_, azimuth, distance_, state_ == TRACK, slow);
     } else {
         if (!marshaller) marshaller = std::make_unique<Marshaller>();
-        marshaller->SetPos(stand.drawinfo_, status_, track_, lr_, distance_);
+        marshaller->SetPos(stand.drawinfo_, status_, track_, lr_, distance_, slow);
     }
     return interval;
 }

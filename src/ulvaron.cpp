@@ -42,8 +42,8 @@ XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml_dr, pl
     acf_icao_dr, acf_cg_y_dr, acf_cg_z_dr, gear_z_dr, is_helicopter_dr, y_agl_dr,
     total_running_time_sec_dr, percent_lights_dr, sin_wave_dr, vr_enabled_dr;
 
-XPLMCommandRef cycle_dgs_cmdr, move_dgs_closer_cmdr, activate_cmdr, toggle_ui_cmdr,
-    toggle_jetway_cmdr;
+XPLMCommandRef cycle_dgs_cmdr, move_dgs_closer_cmdr, activate_cmdr, toggle_ui_cmdr, next_stand_cmdr,
+    previous_stand_cmdr, toggle_jetway_cmdr;
 
 namespace {
 
@@ -134,7 +134,8 @@ constexpr double kGroundDeadTime = 10.0;
 // A helicopter lower than this many metres above the ground counts as on the ground.
 constexpr float kHelicopterGroundAgl = 10.0f;
 
-float on_ground_ts;  // simulator time of the last change of on_ground
+float on_ground_ts;      // simulator time of the last change of on_ground
+bool api_drefs_offered;  // to the dataref tools, once per start
 
 // reset() empties arpt before it destroys the airport, so nothing reached from the
 // destructor sees a half-destroyed airport.
@@ -155,8 +156,11 @@ const CommandEntry kCommands[] = {
     {&activate_cmdr, "Ulvaron/activate", "Manually activate searching for stands",
      "Manually activate"},
     {&toggle_ui_cmdr, "Ulvaron/toggle_ui", "Open UI", "Toggle UI"},
+    {&next_stand_cmdr, "Ulvaron/next_stand", "Pick the next stand of the list", "Next stand"},
+    {&previous_stand_cmdr, "Ulvaron/previous_stand", "Pick the previous stand of the list",
+     "Previous stand"},
 };
-const int kMenuOrder[] = {2, 0, 1, 3};
+const int kMenuOrder[] = {2, 0, 1, 3, 4, 5};
 
 // What start registered with the simulator, so that stop can take it all back before the
 // binary is unloaded: nothing of it may call into unloaded code after a reload.
@@ -232,6 +236,7 @@ bool Start(char* out_name, char* out_sig, char* out_desc) {
     find_drefs();
     RegisterDgsDatarefs();
     create_api_drefs();
+    api_drefs_offered = false;
     if (!load_dgs_objects()) return false;
     CreateCommandsAndMenu();
     find_jetway_command();
@@ -279,6 +284,11 @@ void Activate() {
 float FlightLoopCb(float, float, int, void*) {
     return Guarded(Airport::kStopCalling, [] {
         if (error_disabled) return Airport::kStopCalling;  // inert after a fatal error anywhere
+        if (!api_drefs_offered) {
+            // Plugins loaded after this one are there by the first flight loop.
+            offer_api_drefs();
+            api_drefs_offered = true;
+        }
         now = XPLMGetDataf(total_running_time_sec_dr);
         int raw_on_ground = plane.is_helicopter ? XPLMGetDataf(y_agl_dr) < kHelicopterGroundAgl
                                                 : XPLMGetDataf(gear_fnrml_dr) != 0.0f;
@@ -312,6 +322,10 @@ int CmdCb(XPLMCommandRef command, XPLMCommandPhase phase, void*) {
         } else if (command == toggle_ui_cmdr) {
             LogMsg("cmd toggle_ui");
             ToggleUI();
+        } else if (command == next_stand_cmdr || command == previous_stand_cmdr) {
+            const bool next = command == next_stand_cmdr;
+            LogMsg("cmd %s", next ? "next_stand" : "previous_stand");
+            if (!StepStand(next ? 1 : -1)) LogMsg("no airport loaded: no stand to pick");
         }
         return 0;
     });

@@ -46,7 +46,7 @@ extern XPLMDataRef xp_version_dr, plane_x_dr, plane_y_dr, plane_z_dr, gear_fnrml
     total_running_time_sec_dr, percent_lights_dr, sin_wave_dr, vr_enabled_dr;
 
 extern XPLMCommandRef cycle_dgs_cmdr, move_dgs_closer_cmdr, activate_cmdr, toggle_ui_cmdr,
-    toggle_jetway_cmdr;
+    next_stand_cmdr, previous_stand_cmdr, toggle_jetway_cmdr;
 
 // The folder of the plugin whose file is `plugin_file` (<folder>/<platform>_x64/Ulvaron.xpl,
 // separated by '/' or '\\'), with its trailing separator; empty when the path has not that
@@ -80,7 +80,7 @@ void Activate();
 // step's, else Airport::kIdleInterval; Airport::kStopCalling once error_disabled is set.
 float FlightLoopCb(float elapsed_since_last_call, float elapsed_since_last_flight_loop, int counter,
                    void* refcon);
-// The handler of the four Ulvaron commands, run after the simulator's own: acts at the begin
+// The handler of the six Ulvaron commands, run after the simulator's own: acts at the begin
 // phase only, nothing once error_disabled is set; returns 0, so no further handler sees them.
 int CmdCb(XPLMCommandRef command, XPLMCommandPhase phase, void* refcon);
 // The handler of the Ulvaron menu: sends once the command whose handle `item_ref` points to.

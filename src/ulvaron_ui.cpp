@@ -170,6 +170,21 @@ void OnStandPicked(int current_item) {
     }
 }
 
+int ListProperty(XPWidgetPropertyID property) {
+    return static_cast<int>(XPGetWidgetProperty(list_box, property, nullptr));
+}
+
+// Scrolls the list so that `item` is among its visible rows.
+void ScrollToItem(int item) {
+    const int max = ListProperty(listbox_scroll_max);
+    const int rows = ListProperty(listbox_visible_rows);
+    const int first = max - ListProperty(listbox_slider_position);  // the top row's item
+    if (item < first)
+        XPSetWidgetProperty(list_box, listbox_slider_position, max - item);
+    else if (item >= first + rows)
+        XPSetWidgetProperty(list_box, listbox_slider_position, max - item + rows - 1);
+}
+
 void OnRadioChanged(XPWidgetID widget) {
     int dgs_type = -1;
     if (widget == marshaller_btn) {
@@ -222,6 +237,30 @@ int WidgetCb(XPWidgetMessage message, XPWidgetID widget, intptr_t, intptr_t) {
 }
 
 }  // namespace
+
+bool PickStand(int stand) {
+    if (!AirportServed()) return false;
+    if (!ui_widget) CreateWindow();
+    UpdateUI(false);  // the list holds this airport's stands, shown or not
+    const int item = stand + 1;
+    const auto* items = reinterpret_cast<const XPListBoxData_t*>(
+        XPGetWidgetProperty(list_box, listbox_data, nullptr));
+    if (!items || item < 0 || item >= static_cast<int>(items->item_texts.size())) return false;
+    // What the list box does on a click: the item current, its text the descriptor, the message.
+    XPSetWidgetProperty(list_box, listbox_current_item, item);
+    ScrollToItem(item);
+    XPSetWidgetDescriptor(list_box, items->item_texts[static_cast<std::size_t>(item)].c_str());
+    XPSendMessageToWidget(list_box, listbox_item_selected_msg, xpMode_UpChain,
+                          reinterpret_cast<intptr_t>(list_box), item);
+    return true;
+}
+
+bool StepStand(int step) {
+    if (!AirportServed()) return false;
+    const int items = arpt->nstands() + 1;  // "Automatic", then the stands
+    const int item = ((arpt->selected_stand() + 1 + step) % items + items) % items;
+    return PickStand(item - 1);
+}
 
 void ToggleUI() {
     LogMsg("toggle_ui called");

@@ -230,36 +230,40 @@ TEST_F(AirportTest, WithoutAPilotEyeTheMarshallerStaysWithin25Metres) {
     EXPECT_FALSE(marshaller_pe_dist_updated);
 }
 
-TEST_F(AirportTest, PostShowsTheTypeAndABrightnessForTheLight) {
+TEST_F(AirportTest, PostShowsTheTypeOrSlowAndABrightnessForTheLight) {
     auto a = Load();
     Stand& a1 = T::stand(*a, 0);
     plane.icao = "A321";
     struct {
         float lights;
-        bool show_icao;
+        bool show_icao, slow;
         std::vector<float> values;
     } cases[] = {
-        {0.0f, true, {1, 2, 3, -1.5f, 7.25f, 65, 51, 50, 49, 1.0f, 0}},
-        {0.5f, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.3697f, 0}},
-        {1.0f, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.025f, 0}},
+        {0.0f, true, false, {1, 2, 3, -1.5f, 7.25f, 65, 51, 50, 49, 1.0f, 0}},
+        {0.5f, false, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.3697f, 0}},
+        {1.0f, false, false, {1, 2, 3, -1.5f, 7.25f, 0, 0, 0, 0, 0.025f, 0}},
+        {0.0f, true, true, {1, 2, 3, -1.5f, 7.25f, 65, 51, 50, 49, 1.0f, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lights);
         sim::SetFloat("sim/graphics/scenery/percent_lights_on", c.lights);
-        a1.SetState(DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, -1.5f, 7.25f, c.show_icao);
+        a1.SetState(DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, -1.5f, 7.25f, c.show_icao,
+                    c.slow);
         std::vector<float> values = Values(T::vdgs_inst(a1));
         ASSERT_EQ(values.size(), 11u);
-        for (int i = 0; i < 10; ++i) EXPECT_NEAR(values[i], c.values[i], 0.0005) << i;
+        for (int i = 0; i < 11; ++i) EXPECT_NEAR(values[i], c.values[i], 0.0005) << i;
     }
 }
 
 TEST_F(AirportTest, MarshallerShowsNoAzimuthTypeOrBrightness) {
     Marshaller m;
     XPLMDrawInfo_t at{28, 1, 2, 3, 0, 90, 0};
-    m.SetPos(at, DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, 4.5f);
+    m.SetPos(at, DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, 4.5f, false);
     std::vector<const sim::Instance*> live = sim::Instances();
     ASSERT_EQ(live.size(), 1u);
     EXPECT_EQ(live[0]->values, (std::vector<float>{1, 2, 3, 0, 4.5f, 0, 0, 0, 0, 0, 0}));
+    m.SetPos(at, DgsStatus::kGuiding, DgsTrack::kFinal, DgsLr::kLeft, 4.5f, true);
+    EXPECT_EQ(live[0]->values, (std::vector<float>{1, 2, 3, 0, 4.5f, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(live[0]->position.heading, 90.0f);
     EXPECT_TRUE(live[0]->object_path.ends_with("Marshaller.obj"));
 }

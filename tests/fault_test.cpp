@@ -87,7 +87,7 @@ class FaultTest : public ::testing::Test {
             sim::SetFloat("sim/flightmodel/position/local_z", 50.0f);
             sim::RunFor(16.0f);
         });
-        step("window, its Activate button, the DGS type changed", [&] {
+        step("window, its Activate button, the DGS type changed, A1 picked", [&] {
             Press("Ulvaron/toggle_ui");
             if (XPWidgetID button = sim::WidgetWithDescriptor("Activate")) {
                 int l = 0, t = 0, r = 0, b = 0;
@@ -96,6 +96,7 @@ class FaultTest : public ::testing::Test {
             }
             Press("Ulvaron/cycle_dgs");
             Press("Ulvaron/move_dgs_closer");
+            Press("Ulvaron/next_stand");  // A1, the stand it docks at
         });
         step("parking: at the stop, brake set, beacon off", [&] {
             sim::SetFloat("sim/flightmodel/position/local_z", 11.0f);
@@ -190,6 +191,7 @@ TEST_F(FaultTest, AThrowingCallIsOneFatalError) {
         "XPLMFindCommand",
         "XPLMRegisterFlightLoopCallback",
         "XPLMCreateProbe",
+        "XPLMFindPluginBySignature",
         "XPLMGetDatab",
         "XPLMGetDatavf",
         "XPLMGetNthAircraftModel",

@@ -13,8 +13,11 @@
 
 #include "XPLMDataAccess.h"
 #include "XPLMUtilities.h"
+#include "XPListBox.h"
 #include "XPWidgets.h"
+#include "airport.h"
 #include "sim_host.h"
+#include "stand_axes.h"
 #include "test_support.h"
 #include "ulvaron.h"
 
@@ -365,7 +368,7 @@ TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
     EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
     EXPECT_EQ(sim::MenuItems("Ulvaron"),
               (std::vector<std::string>{"Manually activate", "Cycle DGS", "Move DGS closer by 2m",
-                                        "Toggle UI"}));
+                                        "Toggle UI", "Next stand", "Previous stand"}));
     struct {
         const char* item;
         const char* command;
@@ -374,7 +377,9 @@ TEST_F(LoadedPlugin, CommandsActAtTheirBeginPhaseAndTheMenuRunsThem) {
         {"Manually activate", "Ulvaron/activate", "Manually activate searching for stands"},
         {"Cycle DGS", "Ulvaron/cycle_dgs", "Cycle DGS between Marshaller, VDGS"},
         {"Move DGS closer by 2m", "Ulvaron/move_dgs_closer", "Move DGS closer by 2m"},
-        {"Toggle UI", "Ulvaron/toggle_ui", "Open UI"}};
+        {"Toggle UI", "Ulvaron/toggle_ui", "Open UI"},
+        {"Next stand", "Ulvaron/next_stand", "Pick the next stand of the list"},
+        {"Previous stand", "Ulvaron/previous_stand", "Pick the previous stand of the list"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         EXPECT_EQ(sim::CommandDescription(c.command), c.description);
@@ -436,11 +441,279 @@ TEST_F(LoadedPlugin, AnExceptionInACommandIsContainedToo) {
     EXPECT_EQ(sim::ActiveFlightLoops(), 0);
 }
 
+// Puts the test A320 (nose wheel 11 m ahead) with its nose wheel `nose_dist` before A1's stop
+// and `lateral` right of its line, heading along it.
+void NoseAtA1(float nose_dist, float lateral = 0.0f) {
+    StandAxes(TestAirport::kLat, TestAirport::kA1Lon, 0.0f)
+        .AircraftAt(lateral, nose_dist, 0.0f, 11.0f)
+        .WriteWith(sim::SetFloat);
+}
+
+// Taxis the nose wheel along A1's line from `from` to `to` metres before its stop at `speed`,
+// a frame at a time; `each(nose_dist)` after every frame.
+template <class Each>
+void TaxiToA1(float from, float to, float speed, float lateral, Each each) {
+    for (float d = from; d > to;) {
+        d = std::max(to, d - speed / 30.0f);
+        NoseAtA1(d, lateral);
+        sim::RunFrames(1);
+        each(d);
+    }
+}
+
+bool AnyDgsShowsSlow() {
+    for (const sim::Instance* inst : sim::Instances())
+        if (inst->values.size() == 11 && inst->values[10] == 1.0f) return true;
+    return false;
+}
+
+TEST_F(LoadedPlugin, AFastApproachShowsSlowInTheLastThirtyMetresAndNoOtherDoes) {
+    struct {
+        float speed;  // m/s down to 10 m out, then 1 m/s
+        bool slow;
+    } cases[] = {{5.0f, true}, {2.4f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        SetUp();
+        ASSERT_EQ(Load(), 1);
+        NoseAtA1(80);
+        Land();
+        float shown_at = -1, gone_at = -1;
+        auto watch = [&](float d) {
+            const bool slow = AnyDgsShowsSlow();
+            if (slow && shown_at < 0) shown_at = d;
+            if (!slow && shown_at >= 0 && gone_at < 0) gone_at = d;
+        };
+        TaxiToA1(80, 10, c.speed, 0, watch);
+        TaxiToA1(10, 0.2f, 1.0f, 0, watch);
+        if (c.slow) {
+            EXPECT_LE(shown_at, 30.0f);
+            EXPECT_GT(shown_at, 27.0f);  // within a few steps of the 30 m
+            EXPECT_LT(gone_at, 10.0f);
+            EXPECT_GT(gone_at, 8.0f);  // a few steps after the pilot slowed
+        } else {
+            EXPECT_EQ(shown_at, -1.0f);
+        }
+        EXPECT_EQ(LinesStartingWith(TakeLog(), "SLOW shown").size(), c.slow ? 1u : 0u);
+        TearDown();
+        enabled_ = false;
+    }
+}
+
+TEST_F(LoadedPlugin, StatusDatarefsFollowAnArrival) {
+    ASSERT_EQ(Load(), 1);
+    struct Status {
+        std::string airport, stand;
+        int state, dgs_type;
+        float distance, lateral;
+    };
+    auto status = [] {
+        return Status{
+            sim::GetString("Ulvaron/status/airport"), sim::GetString("Ulvaron/status/stand"),
+            sim::GetInt("Ulvaron/status/state"),      sim::GetInt("Ulvaron/status/dgs_type"),
+            sim::GetFloat("Ulvaron/status/distance"), sim::GetFloat("Ulvaron/status/lateral")};
+    };
+    Status s = status();
+    EXPECT_EQ(s.airport + "|" + s.stand, "|");
+    EXPECT_EQ(s.state, 0);
+    EXPECT_EQ(s.dgs_type, -1);
+    EXPECT_EQ(s.distance, 0.0f);
+
+    NoseAtA1(120, 1.0f);
+    Land();
+    s = status();
+    EXPECT_EQ(s.airport + "|" + s.stand, "XTST|A1");
+    EXPECT_EQ(s.state, Airport::ENGAGED);
+    EXPECT_EQ(s.dgs_type, kVDGS);
+    EXPECT_EQ(s.distance, 0.0f);  // engaged, not yet guided
+
+    float last = 1000;
+    int tracked = 0;
+    auto tracking = [&](float d) {
+        s = status();
+        if (s.state != Airport::TRACK) return;
+        ++tracked;
+        // Measured at the last step, at most 0.2 s ago.
+        EXPECT_GE(s.distance, d - 0.01f);
+        EXPECT_LE(s.distance, d + 0.41f);
+        EXPECT_LE(s.distance, last);
+        EXPECT_NEAR(s.lateral, 1.0f, 0.01f);
+        last = s.distance;
+    };
+    TaxiToA1(120, 50, 2.0f, 1.0f, tracking);
+    XPLMCommandRef cycle = XPLMFindCommand("Ulvaron/cycle_dgs");
+    XPLMCommandOnce(cycle);
+    EXPECT_EQ(status().dgs_type, kMarshaller);
+    XPLMCommandOnce(cycle);
+    EXPECT_EQ(status().dgs_type, kVDGS);
+    TaxiToA1(50, 0, 2.0f, 1.0f, tracking);
+    EXPECT_GT(tracked, 1500);  // about 105 m at 2 m/s
+    sim::RunFor(1.0f);
+    s = status();
+    EXPECT_EQ(s.state, Airport::GOOD);
+    EXPECT_NEAR(s.distance, 0.0f, 0.01f);
+
+    sim::SetFloat("sim/flightmodel/controls/parkbrake", 1.0f);
+    sim::RunFor(1.0f);
+    EXPECT_EQ(status().state, Airport::PARKED);
+    sim::SetInt("sim/cockpit2/switches/beacon_on", 0);
+    sim::RunFor(4.0f);
+    EXPECT_EQ(status().state, Airport::DONE);
+    sim::RunFor(6.0f);
+    s = status();
+    EXPECT_EQ(s.airport + "|" + s.stand, "XTST|");
+    EXPECT_EQ(s.state, Airport::INACTIVE);
+    EXPECT_EQ(s.dgs_type, -1);
+    EXPECT_EQ(s.distance, 0.0f);
+    EXPECT_EQ(s.lateral, 0.0f);
+}
+
+TEST_F(LoadedPlugin, ByteDatarefsGiveTheirSizeAndAnyPart) {
+    ASSERT_EQ(Load(), 1);
+    Land();
+    XPLMDataRef airport = XPLMFindDataRef("Ulvaron/status/airport");
+    EXPECT_EQ(XPLMGetDatab(airport, nullptr, 0, 0), 5);  // "XTST" and its NUL
+    char part[8] = "-------";
+    EXPECT_EQ(XPLMGetDatab(airport, part, 1, 2), 2);
+    EXPECT_EQ(std::string(part), "TS-----");
+    EXPECT_EQ(XPLMGetDatab(airport, part, 3, 8), 2);
+    EXPECT_EQ(std::string(part), "T");
+    for (int offset : {-1, 5}) EXPECT_EQ(XPLMGetDatab(airport, part, offset, 8), 0);
+    char name[] = "A1";
+    XPLMSetDatab(airport, name, 0, 2);  // read only
+    EXPECT_EQ(sim::GetString("Ulvaron/status/airport"), "XTST");
+}
+
+// Three stands for the list: Automatic, A1, B1, C1.
+const std::string kThreeStands =
+    "I\n1100 Version\n\n1 0 0 0 XTRI Three Stands\n54 118100 TWR\n"
+    "1300 50.0 8.0 0.0 gate jets A1\n1300 50.0 8.001 0.0 gate jets B1\n"
+    "1300 50.0 8.002 0.0 gate jets C1\n";
+
+// The list's current line and the window's status line, or "hidden" when the window is.
+std::string WindowPick() {
+    XPWidgetID window = sim::WidgetWithDescriptor("Ulvaron v3.0.0");
+    if (!window || !XPIsWidgetVisible(window)) return "hidden";
+    for (XPWidgetID w : sim::Widgets()) {
+        int is_list = 0;
+        XPGetWidgetProperty(w, listbox_data, &is_list);
+        if (!is_list) continue;
+        for (XPWidgetID line : sim::Widgets()) {
+            char text[100] = {};
+            XPGetWidgetDescriptor(line, text, sizeof text);
+            if (std::string(text).find(" @ XTRI") != std::string::npos)
+                return std::to_string(XPGetWidgetProperty(w, listbox_current_item, nullptr)) + " " +
+                       text;
+        }
+    }
+    return "no list";
+}
+
+TEST_F(LoadedPlugin, NextAndPreviousStandStepThroughTheListAsItsClicksDo) {
+    SetUpPluginBinaryWorld(root_, kThreeStands);
+    sim::AddNavAirport("XTRI", 50.0, 8.0);
+    ASSERT_EQ(Load(), 1);
+    XPLMCommandRef next = XPLMFindCommand("Ulvaron/next_stand");
+    XPLMCommandRef previous = XPLMFindCommand("Ulvaron/previous_stand");
+    XPLMCommandOnce(next);  // no airport yet
+    EXPECT_EQ(TakeLog(),
+              (std::vector<std::string>{"cmd next_stand", "no airport loaded: no stand to pick"}));
+    Land();
+
+    auto press = [](XPLMCommandRef command) {
+        XPLMCommandOnce(command);
+        return sim::GetString("Ulvaron/selected_stand");
+    };
+    // The window closed, never opened yet.
+    EXPECT_EQ(press(next), "A1");
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(LinesStartingWith(log, "cmd "), std::vector<std::string>{"cmd next_stand"});
+    EXPECT_EQ(LinesWith(log, "selected ramp"), std::vector<std::string>{"selected ramp is 'A1'"});
+    EXPECT_EQ(WindowPick(), "hidden");
+    EXPECT_EQ(press(next), "B1");
+    EXPECT_EQ(press(next), "C1");
+    EXPECT_EQ(press(next), "");  // Automatic, after the last
+    EXPECT_EQ(press(next), "A1");
+    TakeLog();
+    EXPECT_EQ(press(previous), "");
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "cmd "), std::vector<std::string>{"cmd previous_stand"});
+    EXPECT_EQ(press(previous), "C1");  // from Automatic back to the last
+    EXPECT_EQ(press(previous), "B1");
+    sim::RunFor(2.5f);  // the next docking step, 2 s at most while no stand is served
+    EXPECT_EQ(sim::GetString("Ulvaron/status/stand"), "B1");  // the pick is served
+
+    XPLMCommandOnce(XPLMFindCommand("Ulvaron/toggle_ui"));
+    EXPECT_EQ(WindowPick(), "2 B1 @ XTRI");  // the window opens on the pick
+    EXPECT_EQ(press(previous), "A1");
+    EXPECT_EQ(WindowPick(), "1 A1 @ XTRI");
+    EXPECT_EQ(press(previous), "");
+    EXPECT_EQ(WindowPick(), "0 Automatic @ XTRI");
+    EXPECT_EQ(press(previous), "C1");
+    EXPECT_EQ(WindowPick(), "3 C1 @ XTRI");
+    // The menu items do what the commands do.
+    ASSERT_TRUE(sim::ChooseMenuItem("Ulvaron", "Next stand"));
+    EXPECT_EQ(sim::GetString("Ulvaron/selected_stand"), "");
+    ASSERT_TRUE(sim::ChooseMenuItem("Ulvaron", "Previous stand"));
+    EXPECT_EQ(sim::GetString("Ulvaron/selected_stand"), "C1");
+}
+
+TEST_F(LoadedPlugin, SelectedStandPicksTheStandOfTheNameWritten) {
+    SetUpPluginBinaryWorld(root_, kThreeStands);
+    sim::AddNavAirport("XTRI", 50.0, 8.0);
+    ASSERT_EQ(Load(), 1);
+    auto write = [](std::string name) {
+        XPLMSetDatab(XPLMFindDataRef("Ulvaron/selected_stand"), name.data(), 0, int(name.size()));
+        std::vector<std::string> api = LinesStartingWith(TakeLog(), "API: ");
+        return (api.empty() ? std::string("-") : api[0]) + " | " +
+               sim::GetString("Ulvaron/selected_stand");
+    };
+    EXPECT_EQ(write("B1"), "API: no airport loaded, selected_stand 'B1' ignored | ");
+    Land();
+    XPLMCommandOnce(XPLMFindCommand("Ulvaron/toggle_ui"));
+    TakeLog();
+    EXPECT_EQ(write("B1"), "API: selected_stand set to 'B1' | B1");
+    EXPECT_EQ(WindowPick(), "2 B1 @ XTRI");
+    EXPECT_EQ(write("B1"), "- | B1");  // the same again: nothing to do
+    EXPECT_EQ(write("Z9"), "API: no stand 'Z9' at 'XTRI', selected_stand unchanged | B1");
+    EXPECT_EQ(write(std::string("C1\0junk", 7)), "API: selected_stand set to 'C1' | C1");
+    EXPECT_EQ(write(""), "API: selected_stand set to '' | ");
+    EXPECT_EQ(WindowPick(), "0 Automatic @ XTRI");
+    char b1[] = "B1";
+    XPLMSetDatab(XPLMFindDataRef("Ulvaron/selected_stand"), b1, 1, 2);
+    EXPECT_EQ(TakeLog(),
+              std::vector<std::string>{"API: selected_stand written at offset 1, ignored"});
+}
+
+TEST_F(LoadedPlugin, OffersItsDatarefsToTheDatarefToolsOnce) {
+    ASSERT_EQ(Load(), 1);
+    // The tools may load after this plugin: they are looked for at the first flight loop.
+    std::vector<std::string> offered[2];
+    const char* const tools[] = {"xplanesdk.examples.DataRefEditor", "com.leecbaker.datareftool"};
+    for (int i = 0; i < 2; ++i)
+        sim::AddPeerPlugin(tools[i], [&, i](int from, int message, void* param) {
+            EXPECT_EQ(from, plugin_->id());
+            EXPECT_EQ(message, 0x01000000);
+            offered[i].push_back(static_cast<const char*>(param));
+        });
+    sim::RunFor(6.0f);
+    const std::vector<std::string> names = {
+        "Ulvaron/operation_mode",  "Ulvaron/on_ground",      "Ulvaron/selected_stand",
+        "Ulvaron/status/airport",  "Ulvaron/status/stand",   "Ulvaron/status/state",
+        "Ulvaron/status/distance", "Ulvaron/status/lateral", "Ulvaron/status/dgs_type"};
+    EXPECT_EQ(offered[0], names);
+    EXPECT_EQ(offered[1], names);
+    EXPECT_EQ(
+        LinesStartingWith(TakeLog(), "API: datarefs offered"),
+        (std::vector<std::string>{"API: datarefs offered to 'xplanesdk.examples.DataRefEditor'",
+                                  "API: datarefs offered to 'com.leecbaker.datareftool'"}));
+}
+
 // All a user can reach of the plugin: every command, pressed and through the menu; the window,
 // drawn and each of its widgets clicked; every dataref read, and the mode written.
 void UseEverything() {
-    const char* const commands[] = {"Ulvaron/cycle_dgs", "Ulvaron/move_dgs_closer",
-                                    "Ulvaron/activate", "Ulvaron/toggle_ui"};
+    const char* const commands[] = {"Ulvaron/cycle_dgs",  "Ulvaron/move_dgs_closer",
+                                    "Ulvaron/activate",   "Ulvaron/toggle_ui",
+                                    "Ulvaron/next_stand", "Ulvaron/previous_stand"};
     for (const char* command : commands) {
         sim::PressCommand(command);
         sim::RunFrames(1);
@@ -462,7 +735,16 @@ void UseEverything() {
           "Ulvaron/dgs/distance", "Ulvaron/dgs/icao_0", "Ulvaron/dgs/icao_1", "Ulvaron/dgs/icao_2",
           "Ulvaron/dgs/icao_3", "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/slow"})
         sim::GetFloat(name);
-    sim::GetInt("Ulvaron/on_ground");
+    for (const char* name :
+         {"Ulvaron/on_ground", "Ulvaron/status/state", "Ulvaron/status/dgs_type"})
+        sim::GetInt(name);
+    for (const char* name : {"Ulvaron/status/distance", "Ulvaron/status/lateral"})
+        sim::GetFloat(name);
+    for (const char* name :
+         {"Ulvaron/selected_stand", "Ulvaron/status/airport", "Ulvaron/status/stand"})
+        sim::GetString(name);
+    char a1[] = "A1";
+    XPLMSetDatab(XPLMFindDataRef("Ulvaron/selected_stand"), a1, 0, 2);
     XPLMDataRef mode = XPLMFindDataRef("Ulvaron/operation_mode");
     XPLMSetDatai(mode, 1);
     XPLMSetDatai(mode, XPLMGetDatai(mode) - 1);
@@ -484,6 +766,7 @@ TEST_F(LoadedPlugin, ReloadFromACopyLeavesNothingOfTheFirstBehind) {
     EXPECT_EQ(sim::MenuItems("Ulvaron"), std::vector<std::string>{});
     EXPECT_EQ(sim::Widgets(), std::vector<XPWidgetID>{});
     EXPECT_EQ(sim::GetFloat("Ulvaron/dgs/status"), 0.0f);  // no accessor left
+    EXPECT_EQ(sim::GetInt("Ulvaron/status/dgs_type"), 0);
     EXPECT_EQ(sim::ActiveFlightLoops(), 0);
     EXPECT_EQ(sim::LoadedObjectCount(), 0);
     UseEverything();  // reaches no code of the unloaded binary
@@ -495,7 +778,7 @@ TEST_F(LoadedPlugin, ReloadFromACopyLeavesNothingOfTheFirstBehind) {
     fs::copy_file(ULVARON_PLUGIN_BINARY, binary);
     ASSERT_EQ(Load(), 1);
     EXPECT_EQ(sim::MenuItems("Plugins"), std::vector<std::string>{"Ulvaron"});
-    EXPECT_EQ(sim::MenuItems("Ulvaron").size(), 4u);
+    EXPECT_EQ(sim::MenuItems("Ulvaron").size(), 6u);
     EXPECT_EQ(sim::GetFloat("Ulvaron/dgs/status"), -1.0f);
     Land();
     UseEverything();

@@ -111,8 +111,8 @@ TEST_F(Docking, AnArrivalFromEngagedToDone) {
     EXPECT_EQ(Shown(0), (V{1, 2, 2, 0.5f, 12, 65, 51, 50, 48, 0.025f, 0}));
 
     At(0, 4);
-    EXPECT_FLOAT_EQ(Step(12), 0.03f);  // the last 6 m
-    EXPECT_EQ(Shown(0), (V{1, 2, 3, 0, 3.5f, 65, 51, 50, 48, 0.025f, 0}));
+    EXPECT_FLOAT_EQ(Step(12), 0.03f);  // the last 6 m, reached at 36 m/s: SLOW
+    EXPECT_EQ(Shown(0), (V{1, 2, 3, 0, 3.5f, 65, 51, 50, 48, 0.025f, 1}));
 
     At(0, 0.2f);
     EXPECT_FLOAT_EQ(Step(13), -1.0f);
@@ -336,15 +336,36 @@ TEST_F(Docking, TheMarshallerStartsItsLastSixMetresAtABlink) {
     float t = Approach(1, 30);
     ASSERT_EQ(airport_->state(), Airport::TRACK);
     At(1, 7);
-    Step(t += 0.2f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 0}));
+    Step(t += 0.2f);  // 23 m in 0.2 s: SLOW, the signal given at once
+    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 1}));
 
     At(1, 5);
     EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.03f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 0}));  // waits for a blink
+    EXPECT_EQ(Shown(1), (V{1, 0, 2, 0, 6.5f, 0, 0, 0, 0, 0, 1}));  // waits for a blink
     Blink();
     EXPECT_FLOAT_EQ(Step(t += 0.2f), 0.03f);
-    EXPECT_EQ(Shown(1), (V{1, 0, 3, 0, 4.5f, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Shown(1), (V{1, 0, 3, 0, 4.5f, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(Docking, AFastApproachShowsSlowInTheLastThirtyMetres) {
+    float t = Approach(0, 45.6f);
+    ASSERT_EQ(airport_->state(), Airport::TRACK);
+    TakeLog();
+    float d = 45.6f;
+    auto close = [&](float speed, int steps) {
+        for (int k = 0; k < steps; ++k) {
+            At(0, d -= speed * 0.2f);
+            Step(t += 0.2f);
+        }
+        return Shown(0)[10];
+    };
+    EXPECT_EQ(close(4.0f, 19), 0.0f);  // 30.4 m out
+    EXPECT_EQ(close(4.0f, 1), 1.0f);
+    EXPECT_EQ(close(2.0f, 4), 1.0f);  // slowing down, not yet under 2.5 m/s
+    EXPECT_EQ(close(2.0f, 1), 0.0f);
+    EXPECT_EQ(LinesStartingWith(TakeLog(), "SLOW "),
+              (std::vector<std::string>{"SLOW shown, closing at 4.0 m/s, 29.6 m from the stop",
+                                        "SLOW gone, closing at 2.4 m/s, 27.6 m from the stop"}));
 }
 
 TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "png_io.h"
@@ -155,6 +157,7 @@ TEST(UlvaronSim, TheDemoDocksAtARealAirport) {
     EXPECT_NE(DgsLineWith(out, {"dgs  A320  ", " m ", "status 1 track 2"}), std::string::npos)
         << out;
     EXPECT_NE(DgsLineWith(out, {"dgs  STOP ", "status 2 track 0 lr 3"}), std::string::npos) << out;
+    EXPECT_EQ(out.find("SLOW"), std::string::npos) << out;
 }
 
 TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
@@ -200,6 +203,7 @@ TEST(UlvaronSim, APilotFollowingTheDgsParksAtEveryStand) {
     EXPECT_NE(out.find("jetway commands: 12 in 12 arrivals\nparked: 12/12, stop error m: median "),
               std::string::npos)
         << out;
+    EXPECT_NE(out.find(", slow: 0\n"), std::string::npos) << out;  // at the pilot's own speeds
 
     out = RunSim(
         kDemo +
@@ -235,7 +239,7 @@ TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
                    status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
-        EXPECT_NE(out.find(", flips: 0\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(", flips: 0, slow: 0\n"), std::string::npos) << out;
     }
 }
 
@@ -267,7 +271,8 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
         std::string::npos)
         << out;
     EXPECT_NE(out.find("parked: 12/12, stop error m: median "), std::string::npos) << out;
-    EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + ", slow: "), std::string::npos)
+        << out;
 }
 
 TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {
@@ -301,6 +306,93 @@ TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {
     auto tracking = out.find("state TRACK");
     ASSERT_NE(greeting, std::string::npos) << out;
     EXPECT_LT(greeting, tracking) << out;
+    EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
+}
+
+// The lines that show the DGS, in order.
+std::vector<std::string> DgsLines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; (at = out.find("  dgs  ", at)) != std::string::npos; ++at)
+        lines.push_back(out.substr(at, out.find('\n', at) - at));
+    return lines;
+}
+
+// The DGS lines at which SLOW appears, and those at which it goes.
+std::pair<std::vector<int>, std::vector<int>> SlowChanges(const std::vector<std::string>& lines) {
+    std::pair<std::vector<int>, std::vector<int>> changes;
+    bool was = false;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const bool slow = lines[i].find("SLOW") != std::string::npos;
+        if (slow != was) (slow ? changes.first : changes.second).push_back(i);
+        was = slow;
+    }
+    return changes;
+}
+
+TEST(UlvaronSim, SlowShowsOnAFastApproachOnly) {
+    struct {
+        const char* args;
+        int slow;
+    } cases[] = {
+        {"arrive --airport XUDF --stand A1 --pilot --fast", 1},
+        {"arrive --airport XUDF --stand B2 --fast", 1},  // the marshaller, without the pilot
+        {"arrive --airport XUDF --stand A1 --pilot", 0},
+        {"arrive --airport XUDF --stand B2", 0},
+        {"arrive --airport XUDF --stand A1 --starts turn-in --from 70 --offset -10 --pilot", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        int status = 0;
+        std::string out = RunSim(kDemo + " " + c.args, status);
+        EXPECT_EQ(status, 0) << out;
+        const auto [shown, gone] = SlowChanges(DgsLines(out));
+        EXPECT_EQ(shown.size(), std::size_t(c.slow)) << out;
+        EXPECT_EQ(gone.size(), std::size_t(c.slow)) << out;
+        if (c.slow) {
+            EXPECT_LT(shown[0], gone[0]) << out;
+        }
+        EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
+    }
+}
+
+TEST(UlvaronSim, FramesAreDrawnAtEachChangeSlowIncluded) {
+    TempDir dir;
+    int status = 0;
+    std::string out = RunSim(
+        kDemo + " arrive --airport XUDF --stand A1 --pilot --fast --frames '" + dir.path() + "'",
+        status);
+    ASSERT_EQ(status, 0) << out;
+    int frames = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        frames += entry.path().extension() == ".png";
+    const std::vector<std::string> lines = DgsLines(out);
+    EXPECT_EQ(frames, int(lines.size())) << out;
+    // The frame at SLOW shows SLOW for the type; the next, with the type back, the frame before.
+    const auto [shown, gone] = SlowChanges(lines);
+    ASSERT_EQ(shown.size(), 1u) << out;
+    ASSERT_EQ(gone, std::vector<int>{shown[0] + 1}) << out;
+    auto frame = [&](int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%03d.png", n);
+        return ReadFile(dir.path() + name);
+    };
+    ASSERT_GT(shown[0], 0) << out;
+    EXPECT_NE(frame(shown[0]), frame(shown[0] - 1));
+    EXPECT_EQ(frame(shown[0] + 1), frame(shown[0] - 1));
+}
+
+TEST(UlvaronSim, PicksTheStandFromTheCockpit) {
+    int status = 0;
+    std::string out = RunSim(kDemo +
+                                 " arrive --airport XUDF --stand A2 --press next_stand --press "
+                                 "next_stand --press previous_stand --write-selected A2 "
+                                 "--write-selected Z9 --pilot",
+                             status);
+    EXPECT_EQ(status, 0) << out;
+    std::vector<std::string> picks;
+    for (std::size_t at = 0; (at = out.find("selected stand '", at)) != std::string::npos; ++at)
+        picks.push_back(out.substr(at + 16, out.find('\'', at + 16) - at - 16));
+    EXPECT_EQ(picks, (std::vector<std::string>{"A1", "A2", "A1", "A2", "A2"})) << out;
     EXPECT_NE(out.find("jetway commands: 1"), std::string::npos) << out;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +221,34 @@ TEST_F(ControlWindow, PickingAStandAndItsKindOfGuidance) {
     EXPECT_EQ(T::selected_stand(*arpt), -1);
     EXPECT_EQ(Visible(), "");
     EXPECT_NE(Find("Automatic @ XTST"), nullptr);
+}
+
+TEST_F(ControlWindow, AStandPickedFromTheCockpitIsScrolledIntoTheList) {
+    std::string apt = "I\n1100 Version\n\n1 0 0 0 XMNY Many Stands\n54 118100 TWR\n";
+    for (int i = 0; i < 40; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "1300 50.0 %.4f 0.0 gate jets S%02d\n", 8.0 + i * 0.0005,
+                      i);
+        apt += line;
+    }
+    Airports(apt);
+    arpt = Airport::LoadAirport("XMNY");
+    arpt->ResetState(Airport::ACTIVE);
+    ToggleUI();
+    const int rows = int(XPGetWidgetProperty(ListBox(), listbox_visible_rows, nullptr));
+    ASSERT_LT(rows, 36);
+    for (int stand : {34, 0, 39, -1}) {
+        SCOPED_TRACE(stand);
+        ASSERT_TRUE(PickStand(stand));
+        EXPECT_EQ(T::selected_stand(*arpt), stand);
+        const int max = int(XPGetWidgetProperty(ListBox(), listbox_scroll_max, nullptr));
+        const int first =
+            max - int(XPGetWidgetProperty(ListBox(), listbox_slider_position, nullptr));
+        EXPECT_LE(first, stand + 1);
+        EXPECT_LT(stand + 1, first + rows);
+        ClickRow(stand + 1 - first);  // the line shown there is the stand's
+        EXPECT_EQ(T::selected_stand(*arpt), stand);
+    }
 }
 
 TEST_F(ControlWindow, ActivateNeedsTheBeaconAndTheGround) {

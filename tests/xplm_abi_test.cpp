@@ -77,6 +77,8 @@ static_assert(same<XPWidgetFunc_t, int (*)(XPWidgetMessage, XPWidgetID, intptr_t
 // XPLMPlugin.h / XPLMUtilities.h
 static_assert(same<decltype(&XPLMEnableFeature), void (*)(const char*, int)>);
 static_assert(same<decltype(&XPLMGetMyID), XPLMPluginID (*)()>);
+static_assert(same<decltype(&XPLMFindPluginBySignature), XPLMPluginID (*)(const char*)>);
+static_assert(same<decltype(&XPLMSendMessageToPlugin), void (*)(XPLMPluginID, int, void*)>);
 static_assert(
     same<decltype(&XPLMGetPluginInfo), void (*)(XPLMPluginID, char*, char*, char*, char*)>);
 static_assert(same<decltype(&XPLMGetSystemPath), void (*)(char*)>);
@@ -96,6 +98,7 @@ static_assert(same<decltype(&XPLMGetDataf), float (*)(XPLMDataRef)>);
 static_assert(same<decltype(&XPLMGetDatavi), int (*)(XPLMDataRef, int*, int, int)>);
 static_assert(same<decltype(&XPLMGetDatavf), int (*)(XPLMDataRef, float*, int, int)>);
 static_assert(same<decltype(&XPLMGetDatab), int (*)(XPLMDataRef, void*, int, int)>);
+static_assert(same<decltype(&XPLMSetDatab), void (*)(XPLMDataRef, void*, int, int)>);
 static_assert(same<decltype(&XPLMSetDatai), void (*)(XPLMDataRef, int)>);
 static_assert(same<decltype(&XPLMSetDataf), void (*)(XPLMDataRef, float)>);
 static_assert(same<decltype(&XPLMRegisterDataAccessor),

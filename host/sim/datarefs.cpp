@@ -99,6 +99,16 @@ float GetFloat(const std::string& name) {
     return XPLMGetDataf(XPLMFindDataRef(name.c_str()));
 }
 
+std::string GetString(const std::string& name) {
+    internal::FaultsSuspended own_read;
+    XPLMDataRef ref = XPLMFindDataRef(name.c_str());
+    std::string bytes(static_cast<std::size_t>(std::max(0, XPLMGetDatab(ref, nullptr, 0, 0))),
+                      '\0');
+    bytes.resize(static_cast<std::size_t>(
+        std::max(0, XPLMGetDatab(ref, bytes.data(), 0, static_cast<int>(bytes.size())))));
+    return bytes.substr(0, bytes.find('\0'));
+}
+
 }  // namespace sim
 
 XPLMDataRef XPLMFindDataRef(const char* inDataRefName) {
@@ -187,16 +197,24 @@ int XPLMGetDatab(XPLMDataRef inDataRef, void* outValue, int inOffset, int inMaxB
     });
 }
 
+// Only registered byte datarefs take writes: no plugin writes the simulator's own.
+void XPLMSetDatab(XPLMDataRef inDataRef, void* inValue, int inOffset, int inLength) {
+    LogAndContinue("XPLMSetDatab", [&] {
+        const Accessors* a = Offering(Resolve(inDataRef), xplmType_Data, &Accessors::write_bytes);
+        if (a && a->writable) a->write_bytes(a->write_refcon, inValue, inOffset, inLength);
+    });
+}
+
 XPLMDataRef XPLMRegisterDataAccessor(
     const char* inDataName, XPLMDataTypeID inDataType, int inIsWritable, XPLMGetDatai_f inReadInt,
     XPLMSetDatai_f inWriteInt, XPLMGetDataf_f inReadFloat, XPLMSetDataf_f inWriteFloat,
     XPLMGetDatad_f /*inReadDouble*/, XPLMSetDatad_f /*inWriteDouble*/,
     XPLMGetDatavi_f inReadIntArray, XPLMSetDatavi_f /*inWriteIntArray*/,
     XPLMGetDatavf_f inReadFloatArray, XPLMSetDatavf_f /*inWriteFloatArray*/,
-    XPLMGetDatab_f inReadData, XPLMSetDatab_f /*inWriteData*/, void* inReadRefcon,
+    XPLMGetDatab_f inReadData, XPLMSetDatab_f inWriteData, void* inReadRefcon,
     void* inWriteRefcon) {
-    // Doubles and array or byte writes have no reader or writer in this API, so their
-    // callbacks are not kept.
+    // Doubles and array writes have no reader or writer in this API, so their callbacks are
+    // not kept.
     return LogAndContinue("XPLMRegisterDataAccessor", [&]() -> XPLMDataRef {
         if (!inDataName || !*inDataName) return nullptr;
         Accessors accessors;
@@ -209,6 +227,7 @@ XPLMDataRef XPLMRegisterDataAccessor(
         accessors.read_int_array = inReadIntArray;
         accessors.read_float_array = inReadFloatArray;
         accessors.read_bytes = inReadData;
+        accessors.write_bytes = inWriteData;
         accessors.read_refcon = inReadRefcon;
         accessors.write_refcon = inWriteRefcon;
         // A name that exists already takes the new accessors under its old handle, so a

@@ -68,11 +68,12 @@ std::string Written(const char* buffer) {
 
 // The loaded binaries in the order of loading. Binaries outlive the worlds they run in, so
 // this is the process's, not the world's.
-std::vector<const sim::PluginBinary*>& LoadedBinaries() {
-    static std::vector<const sim::PluginBinary*> binaries;
+std::vector<sim::PluginBinary*>& LoadedBinaries() {
+    static std::vector<sim::PluginBinary*> binaries;
     return binaries;
 }
 XPLMPluginID last_plugin_id = 0;  // 0 is the simulator's own id
+constexpr XPLMPluginID kFirstPeerId = 1000;
 
 }  // namespace
 
@@ -82,6 +83,13 @@ bool FeatureEnabled(const std::string& feature) {
     const auto& features = internal::TheWorld().features;
     auto it = features.find(feature);
     return it != features.end() && it->second;
+}
+
+int AddPeerPlugin(const std::string& signature, PeerReceiver receive) {
+    auto& peers = internal::TheWorld().peer_plugins;
+    const XPLMPluginID id = kFirstPeerId + static_cast<XPLMPluginID>(peers.size());
+    peers.push_back({id, signature, std::move(receive)});
+    return id;
 }
 
 PluginBinary::PluginBinary(const std::string& path) : path_(path) {
@@ -170,5 +178,30 @@ void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outFilePath, 
         sim::internal::CopyBounded(binary ? binary->signature() : none, outSignature, kStartBuffer);
         sim::internal::CopyBounded(binary ? binary->description() : none, outDescription,
                                    kStartBuffer);
+    });
+}
+
+XPLMPluginID XPLMFindPluginBySignature(const char* inSignature) {
+    return sim::internal::LogAndContinue(
+        "XPLMFindPluginBySignature",
+        [&] {
+            if (!inSignature) return XPLM_NO_PLUGIN_ID;
+            for (const sim::internal::PeerPlugin& peer : sim::internal::TheWorld().peer_plugins)
+                if (peer.signature == inSignature) return peer.id;
+            for (const sim::PluginBinary* binary : LoadedBinaries())
+                if (binary->signature() == inSignature) return binary->id();
+            return XPLM_NO_PLUGIN_ID;
+        },
+        XPLM_NO_PLUGIN_ID);
+}
+
+void XPLMSendMessageToPlugin(XPLMPluginID inPlugin, int inMessage, void* inParam) {
+    sim::internal::LogAndContinue("XPLMSendMessageToPlugin", [&] {
+        const XPLMPluginID from = XPLMGetMyID();
+        for (const sim::internal::PeerPlugin& peer : sim::internal::TheWorld().peer_plugins)
+            if (peer.id == inPlugin && peer.receive) peer.receive(from, inMessage, inParam);
+        for (sim::PluginBinary* binary : LoadedBinaries())
+            if (binary->id() == inPlugin)
+                binary->ReceiveMessage(inMessage, reinterpret_cast<std::intptr_t>(inParam), from);
     });
 }

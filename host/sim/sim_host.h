@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ void SetBytes(const std::string& name, const std::string& bytes);
 // Makes XPLMFindDataRef return null for `name`, as a simulator without it would.
 void RemoveDataref(const std::string& name);
 // Reads a dataref by name as any plugin would, accessors of registered ones included;
-// 0 when it does not exist or has another type.
+// 0 (empty) when it does not exist or has another type.
 int GetInt(const std::string& name);
 float GetFloat(const std::string& name);
+// A byte dataref read as a text: its bytes up to the first NUL.
+std::string GetString(const std::string& name);
 
 // The local frame: XPLMWorldToLocal projects around this point (x east, y up, z south,
 // metres).
@@ -146,6 +149,15 @@ bool FeatureEnabled(const std::string& feature);
 // exception leaves the API function instead of being kept inside it. Each call arms one more
 // failing call. Reads of this control API (GetInt, GetFloat) take no armed fault.
 void ThrowOnNextCall(const std::string& function);
+
+// --- Other plugins -----------------------------------------------------------------------
+
+// What another plugin receives: the sender's id, the message and its parameter.
+using PeerReceiver = std::function<void(int from, int message, void* param)>;
+// A plugin of the simulator other than our binaries (a dataref tool, say) with `signature`:
+// XPLMFindPluginBySignature finds it and XPLMSendMessageToPlugin calls `receive` at once.
+// Returns its id (from 1000 up; gone at ResetWorld).
+int AddPeerPlugin(const std::string& signature, PeerReceiver receive);
 
 // --- Plugin binaries --------------------------------------------------------------------
 

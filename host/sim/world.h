@@ -109,6 +109,7 @@ struct Accessors {
     XPLMGetDatavi_f read_int_array = nullptr;
     XPLMGetDatavf_f read_float_array = nullptr;
     XPLMGetDatab_f read_bytes = nullptr;
+    XPLMSetDatab_f write_bytes = nullptr;
     void* read_refcon = nullptr;
     void* write_refcon = nullptr;
 };
@@ -165,6 +166,13 @@ struct Menu {
     XPLMMenuHandler_f handler = nullptr;
     void* ref = nullptr;
     std::vector<MenuItem> items;
+};
+
+// A plugin that is not a binary of ours, standing in for another plugin of the simulator.
+struct PeerPlugin {
+    XPLMPluginID id;
+    std::string signature;
+    sim::PeerReceiver receive;
 };
 
 struct NavAirport {
@@ -226,6 +234,7 @@ struct World {
     Issued<Menu> menus;
     XPLMMenuID plugins_menu = nullptr;
     std::vector<NavAirport> nav_airports;
+    std::vector<PeerPlugin> peer_plugins;
     Issued<Widget> widgets;                  // in the order of creation
     std::vector<XPWidgetID> roots_in_front;  // root widgets, the frontmost first
     std::map<XPLMWindowID, Window> windows;  // the roots' windows

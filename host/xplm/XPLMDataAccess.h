@@ -31,6 +31,7 @@ XPLM_API void XPLMSetDataf(XPLMDataRef inDataRef, float inValue);
 XPLM_API int XPLMGetDatavi(XPLMDataRef inDataRef, int* outValues, int inOffset, int inMax);
 XPLM_API int XPLMGetDatavf(XPLMDataRef inDataRef, float* outValues, int inOffset, int inMax);
 XPLM_API int XPLMGetDatab(XPLMDataRef inDataRef, void* outValue, int inOffset, int inMaxBytes);
+XPLM_API void XPLMSetDatab(XPLMDataRef inDataRef, void* inValue, int inOffset, int inLength);
 
 typedef int (*XPLMGetDatai_f)(void* inRefcon);
 typedef void (*XPLMSetDatai_f)(void* inRefcon, int inValue);

@@ -20,6 +20,11 @@ XPLM_API void XPLMGetPluginInfo(XPLMPluginID inPlugin, char* outName, char* outF
 
 XPLM_API void XPLMEnableFeature(const char* inFeature, int inEnable);
 
+/* The id of the loaded plugin with that signature, or XPLM_NO_PLUGIN_ID. */
+XPLM_API XPLMPluginID XPLMFindPluginBySignature(const char* inSignature);
+/* Calls the plugin's XPluginReceiveMessage with the message and its parameter, at once. */
+XPLM_API void XPLMSendMessageToPlugin(XPLMPluginID inPlugin, int inMessage, void* inParam);
+
 #ifdef __cplusplus
 }
 #endif

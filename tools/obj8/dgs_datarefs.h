@@ -14,6 +14,10 @@ constexpr std::array<std::string_view, kDgsValueCount> kDgsDatarefs = {
     "Ulvaron/dgs/icao_1",          "Ulvaron/dgs/icao_2",   "Ulvaron/dgs/icao_3",
     "Ulvaron/dgs/vdgs_brightness", "Ulvaron/dgs/slow"};
 
+// Where "Ulvaron/dgs/slow" stands: 1 while the DGS shows SLOW.
+constexpr int kDgsSlowValue = 10;
+static_assert(kDgsDatarefs[kDgsSlowValue] == "Ulvaron/dgs/slow");
+
 // The position of `name` in the value vector, or -1 when it is not one of ours.
 inline int DgsDatarefIndex(std::string_view name) {
     for (int i = 0; i < kDgsValueCount; ++i)

@@ -38,7 +38,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
 constexpr float kTurnInRadius = 25.0f;  // metres, of the main wheels' turn onto the stand's line
-constexpr float kTurnInSpeed = 5.0f;    // m/s along the taxilane and through the turn
+constexpr float kTurnInSpeed = 5.0f;    // m/s along the taxilane
+// m/s onto the stand's line: the pilot brakes from the taxilane's speed as the turn begins, at
+// kTurnInBraking m/s2, to a walking pace before the stop is near.
+constexpr float kTurnInPace = 2.5f;
+constexpr float kTurnInBraking = 1.0f;
+constexpr float kFastSpeed = 5.0f;  // m/s of a fast approach, until the DGS shows SLOW
 
 // Where an arrival starts, as the start kinds of StartKind read it.
 struct StartPlace {
@@ -93,13 +98,16 @@ class Watcher {
             std::array<float, 5> shown = {inst->values[0], inst->values[1], inst->values[2],
                                           inst->values[3],
                                           std::round(inst->values[4] * 2.0f) / 2.0f};
-            if (inst->updates == last_updates_[inst] || shown == shown_) {
+            const bool slow = ShowsSlow(inst->values);
+            if (inst->updates == last_updates_[inst] || (shown == shown_ && slow == slow_)) {
                 last_updates_[inst] = inst->updates;
                 continue;
             }
             last_updates_[inst] = inst->updates;
-            shown_ = shown;
             if (!frames_dir_.empty()) DrawFrame(*inst);
+            slow_ = slow;
+            slow_seen_ = slow_seen_ || slow;
+            shown_ = shown;
             if (quiet_) continue;
             if (face_) {
                 DrawFace(inst->values, inst->object_path.find("Marshaller") != std::string::npos);
@@ -111,7 +119,14 @@ class Watcher {
         }
     }
 
+    // Prints a line of the scenario's own among what the pilot sees.
+    void Note(const std::string& what) {
+        if (!quiet_) Print(what);
+    }
+
     float status() const { return shown_[0]; }
+    bool slow() const { return slow_; }  // a DGS shows SLOW
+    bool slow_seen() const { return slow_seen_; }
     const std::string& state() const { return state_; }
     bool Saw(const std::string& state) const { return seen_.contains(state); }
     // The stand the plugin serves, by the name and position its log gave.
@@ -202,6 +217,7 @@ class Watcher {
     std::size_t seen_lines_;
     std::string state_;
     std::array<float, 5> shown_{};
+    bool slow_ = false, slow_seen_ = false;
     std::unordered_map<const sim::Instance*, int> last_updates_;
 };
 
@@ -326,6 +342,20 @@ class Scenario {
         return true;
     }
 
+    // What a pilot does from the cockpit to pick the stand: presses "Ulvaron/NAME" or writes
+    // a stand's name to "Ulvaron/selected_stand"; then shows the pick as that dataref reads.
+    void PickFromCockpit(const CockpitPick& pick) {
+        if (pick.write) {
+            std::string name = pick.what;
+            XPLMSetDatab(XPLMFindDataRef("Ulvaron/selected_stand"), name.data(), 0,
+                         int(name.size()));
+        } else {
+            SetCommandOnce(("Ulvaron/" + pick.what).c_str());
+        }
+        Run(0.5f);
+        watch_.Note("selected stand '" + sim::GetString("Ulvaron/selected_stand") + "'");
+    }
+
     // Waits up to 5 s for the plugin to engage a stand, then switches that stand's DGS between
     // VDGS and marshaller, a change the plugin keeps in the user's stand file.
     bool CycleDgs() {
@@ -336,11 +366,16 @@ class Scenario {
         return true;
     }
 
-    // Taxis at 8 m/s, slowing in the last 20 m, until the DGS shows STOP (or TOO FAR) or the
-    // nose wheel is at the stop position.
-    void Taxi() {
+    // Taxis at 8 m/s, down to a walking pace of 2.4 m/s by 30 m before the stop and slower
+    // in the last 6 m, until the DGS shows STOP (or TOO FAR) or the nose wheel is at the stop
+    // position. `fast`: at 5 m/s until the DGS shows SLOW.
+    void Taxi(bool fast = false) {
         for (float t = 0; t < 300.0f && nose_dist_ > 0.0f && watch_.status() < 2.0f; t += kFrame) {
-            float speed = std::clamp(8.0f * nose_dist_ / 20.0f, 0.5f, 8.0f);
+            fast = fast && !watch_.slow();
+            float speed =
+                fast ? kFastSpeed
+                     : std::clamp(std::min(0.4f * nose_dist_, 2.4f + 0.1f * (nose_dist_ - 30.0f)),
+                                  0.5f, 8.0f);
             nose_dist_ = std::max(0.0f, nose_dist_ - speed * kFrame);
             Place();
             Run(kFrame);
@@ -402,10 +437,11 @@ class Scenario {
     void LeadIn() {
         if (!turn_in_) return;
         const float side = main_lateral_ >= 0 ? 1.0f : -1.0f;
-        const float turn_rate = side * kTurnInSpeed / kTurnInRadius / kD2R;
         speed_ = kTurnInSpeed;
         for (float t = 0; t < 120.0f && side * local_hdgt_ < 0.0f; t += kFrame) {
             const bool turning = side * main_lateral_ <= kTurnInRadius;
+            if (turning) speed_ = std::max(kTurnInPace, speed_ - kTurnInBraking * kFrame);
+            const float turn_rate = side * speed_ / kTurnInRadius / kD2R;
             // The last step of the turn ends on the stand's heading.
             const float turn =
                 !turning ? 0.0f
@@ -417,8 +453,9 @@ class Scenario {
 
     // Taxis with the pilot model flying from what the DGS shows, until it has stopped at
     // the DGS's word, or overshot by 5 m, or 5 minutes have passed.
-    void TaxiWithPilot() {
+    void TaxiWithPilot(bool fast = false) {
         Pilot pilot;
+        if (fast) pilot.Hurry(kFastSpeed);
         SyncMainWheels();
         for (float t = 0; t < 300.0f && nose_dist_ > -5.0f; t += kFrame) {
             PilotControls c = pilot.Act(StandDisplay(), speed_, kFrame, OnLine());
@@ -589,12 +626,13 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
         !scenario.Start(o.manual))
         return 1;
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;
+    for (const CockpitPick& pick : o.picks) scenario.PickFromCockpit(pick);
     if (o.cycle_dgs && !scenario.CycleDgs()) return 1;
     scenario.LeadIn();
     if (o.pilot)
-        scenario.TaxiWithPilot();
+        scenario.TaxiWithPilot(o.fast);
     else
-        scenario.Taxi();
+        scenario.Taxi(o.fast);
     scenario.Park();
     out << "jetway commands: " << sim::CommandCount("sim/ground_ops/jetway") << "\n";
     scenario.Stop();
@@ -708,6 +746,7 @@ struct SweepResult {
     std::string
         served;  // when the taxi ended, or when the nose wheel left the stop window past the stop
     std::vector<Scenario::Takeover> takeovers;
+    bool slow = false;  // a DGS showed SLOW
 };
 
 // The served stand, where the aircraft stopped and the takeovers, as one line tells them.
@@ -744,6 +783,7 @@ SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugi
     result.jetways = sim::CommandCount("sim/ground_ops/jetway");
     result.served = scenario.served_at_stop();
     result.takeovers = scenario.takeovers();
+    result.slow = scenario.watch().slow_seen();
     result.ok = result.stop.served && scenario.watch().Saw("PARKED") &&
                 scenario.watch().Saw("DONE") && std::abs(result.stop.nose_dist) <= 0.5f &&
                 result.jetways == 1;
@@ -777,7 +817,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
     }
     std::mt19937 random(o.seed);
     std::vector<float> stop_errors, lateral_errors;
-    int parked = 0, jetways = 0, flipped = 0;
+    int parked = 0, jetways = 0, flipped = 0, slowed = 0;
     bool listed = false;
     for (int n = 0; n < o.count; ++n) {
         const unsigned seed = random();
@@ -788,6 +828,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
         lateral_errors.push_back(std::abs(result.stop.main_lateral));
         parked += result.ok;
         flipped += !result.takeovers.empty();
+        slowed += result.slow;
         if (result.ok && result.takeovers.empty()) continue;
         out << (result.ok ? "flipped: seed " : "failed: seed ") << seed << " " << Describe(start)
             << ": " << Outcome(result) << "\n";
@@ -809,6 +850,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
             << StartKindName(o.starts) << " --replay SEED\n";
     out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
     out << "parked: " << parked << "/" << o.count << ", stop error m: " << stats(stop_errors)
-        << ", lateral m: " << stats(lateral_errors) << ", flips: " << flipped << "\n";
+        << ", lateral m: " << stats(lateral_errors) << ", flips: " << flipped
+        << ", slow: " << slowed << "\n";
     return parked == o.count ? 0 : 1;
 }

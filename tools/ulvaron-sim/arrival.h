@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "sim_host.h"
 
@@ -26,6 +27,13 @@ enum class StartKind {
 bool ParseStartKind(const std::string& text, StartKind& kind);
 const char* StartKindName(StartKind kind);
 
+// A pick of the stand from the cockpit: a press of the command "Ulvaron/" + `what`
+// ("next_stand", ...), or `what` written to "Ulvaron/selected_stand".
+struct CockpitPick {
+    bool write = false;
+    std::string what;
+};
+
 struct ArrivalOptions {
     std::string airport;
     std::string stand;
@@ -40,6 +48,9 @@ struct ArrivalOptions {
     float heading_error = 0.0f;  // degrees off the stand's heading at the start
     StartKind starts = StartKind::kRandom;
     bool verbose = false;  // also print the simulator log as it grows
+
+    bool fast = false;               // closing at 5 m/s until the DGS shows SLOW
+    std::vector<CockpitPick> picks;  // in order, after the start (and --select)
 };
 
 struct WindowOptions {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dgs_datarefs.h"
+
 namespace {
 
 constexpr int kWidth = 17;  // inside the display's frame
@@ -25,8 +27,10 @@ std::vector<std::string> VdgsFace(const std::vector<float>& v) {
     for (int i = 5; i < 9; ++i)
         if (v[i] > 0) type += char(int(v[i]));
 
+    const bool slow = status == 1 && ShowsSlow(v);
+
     std::vector<std::string> face = {"+" + std::string(kWidth, '-') + "+"};
-    face.push_back(Centred(status == 1 || track ? type : ""));
+    face.push_back(Centred(slow ? "SLOW" : status == 1 || track ? type : ""));
     switch (status) {
         case 2: face.push_back(Centred("STOP")); break;
         case 3: face.push_back(Centred("OK")); break;
@@ -66,6 +70,7 @@ std::string MarshallerSignal(const std::vector<float>& v) {
     if (status == 4) return "marshaller: STOP, too far";
     if (status == 0) return "marshaller: standing still";
     std::string turn = lr == 1 ? ", turn right" : lr == 2 ? ", turn left" : "";
+    if (ShowsSlow(v)) return "marshaller: SLOW DOWN (arms down, waved up and down)" + turn;
     if (track == 1) return "marshaller: this stand (arms up)";
     if (track == 3) {
         char text[80];
@@ -73,4 +78,8 @@ std::string MarshallerSignal(const std::vector<float>& v) {
         return text;
     }
     return "marshaller: come ahead" + turn;
+}
+
+bool ShowsSlow(const std::vector<float>& values) {
+    return values.size() == obj8::kDgsValueCount && values[obj8::kDgsSlowValue] == 1.0f;
 }

@@ -49,6 +49,7 @@ const std::map<std::string, std::string> kHelp = {
      "[--starts random|aligned|turn-in]\n"
      "            [--type ICAO] [--manual] [--select NAME] [--pilot] [--cycle-dgs] "
      "[--frames DIR] [--log]\n"
+     "            [--fast] [--press next_stand|previous_stand]... [--write-selected NAME]...\n"
      "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; "
      "prints each state and\n"
      "  each change of what the DGS shows. "
@@ -62,7 +63,11 @@ const std::map<std::string, std::string> kHelp = {
      "else to its start track);\n"
      "  --frames draws the DGS object into DIR at each change of what it shows; "
      "--cycle-dgs switches\n"
-     "  the stand between VDGS and marshaller once it is engaged. "
+     "  the stand between VDGS and marshaller once it is engaged; "
+     "--fast closes at 5 m/s until the DGS\n"
+     "  shows SLOW; --press presses Ulvaron/NAME and --write-selected writes NAME "
+     "(\"\" for Automatic) to\n"
+     "  Ulvaron/selected_stand, in the order given, after --select. "
      "Then shows the airport's user stand file."},
     {"sweep",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
@@ -180,7 +185,14 @@ int Main(const std::vector<std::string>& args) {
             arrival.pilot = true;
         else if (a == "--cycle-dgs")
             arrival.cycle_dgs = true;
-        else if (a == "--frames")
+        else if (a == "--fast")
+            arrival.fast = true;
+        else if (a == "--press")
+            ok = value(arrival.picks.emplace_back().what) && !arrival.picks.back().what.empty();
+        else if (a == "--write-selected") {
+            arrival.picks.push_back({true, ""});
+            ok = value(arrival.picks.back().what);
+        } else if (a == "--frames")
             ok = value(arrival.frames);
         else if (a == "--manual")
             arrival.manual = true;

@@ -55,6 +55,8 @@ PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float secon
     if (reckoned_distance_ >= 0)
         reckoned_distance_ = std::max(0.0f, reckoned_distance_ - speed * seconds);
     const int status = dgs.size() == obj8::kDgsValueCount ? int(dgs[0]) : 0;
+    if (status == 1 && dgs[obj8::kDgsSlowValue] == 1.0f)
+        hurry_speed_ = 0;  // SLOW: as usual from now on
     // STOP, OK (parked), TOO FAR: stop.
     if (status >= 2) {
         c.stop = true;
@@ -63,7 +65,7 @@ PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float secon
     const int track = status == 1 ? int(dgs[2]) : 0;
     if (!guided_ && track < 2) {
         // Nothing to steer by yet: along the start line at taxi speed.
-        c.speed = kTaxiSpeed;
+        c.speed = hurry_speed_ > 0 ? hurry_speed_ : kTaxiSpeed;
         c.turn_rate = HoldLine(line);
         return c;
     }
@@ -84,5 +86,6 @@ PilotControls Pilot::Act(const std::vector<float>& dgs, float speed, float secon
         // Slow down with the distance the display counts down.
         c.speed = std::clamp(kSlowing * distance, kCreepSpeed, kTaxiSpeed);
     }
+    if (hurry_speed_ > 0) c.speed = hurry_speed_;
     return c;
 }

@@ -26,13 +26,18 @@ class Pilot {
     PilotControls Act(const std::vector<float>& dgs, float speed, float seconds,
                       const LineView& line);
 
+    // Closes at `speed` m/s, whatever the display counts down, until it shows SLOW; then as
+    // usual.
+    void Hurry(float speed) { hurry_speed_ = speed; }
+
   private:
     // Steers as the cue says, a few degrees at a time, more while the same cue stays: the
     // display weighs the deviation against the heading anew only every few seconds, so a
     // pilot who turned on until the cue changes would weave across the line.
     float SteerByCue(int lr, float seconds);
 
-    bool guided_ = false;  // the display has shown azimuth and distance
+    bool guided_ = false;    // the display has shown azimuth and distance
+    float hurry_speed_ = 0;  // m/s while hurrying, 0 once not (or never)
     // The distance still to go as the pilot reckons it from the last distance shown and
     // the own speed since; negative while the display has not counted down.
     float reckoned_distance_ = -1;

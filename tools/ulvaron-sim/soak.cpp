@@ -173,6 +173,7 @@ class Soaker {
         Run(12.0f);  // the ground change is taken over after 10 s
         if (manual_) Press("Ulvaron/activate");
         if (std::uniform_int_distribution<int>(0, 3)(random_) == 0) Window();
+        if (std::uniform_int_distribution<int>(0, 3)(random_) == 0) PickFromCockpit();
         for (float d = 60.0f; d > 0.0f; d -= 4.0f) {
             Place(std::max(d, 0.0f));
             Run(0.5f);
@@ -207,6 +208,15 @@ class Soaker {
             XPGetWidgetGeometry(activate, &l, &t, &r, &b);
             sim::Click((l + r) / 2, (t + b) / 2);
         }
+    }
+
+    // Picks the own stand from the cockpit: its name written to "Ulvaron/selected_stand", then
+    // the next stand and back.
+    void PickFromCockpit() {
+        std::string name = stand_->name;
+        XPLMSetDatab(XPLMFindDataRef("Ulvaron/selected_stand"), name.data(), 0, int(name.size()));
+        Press("Ulvaron/next_stand");
+        Press("Ulvaron/previous_stand");
     }
 
     static void Press(const std::string& command) {
