@@ -4,8 +4,9 @@
 #         [-DDEBUG_INFO=1] [-DSIM=<ulvaron-sim> -DXP_ROOT=<demo simulator root>]
 #         [-DCPACK=<cpack>] [-DOLD_LINUX=1] -P package-check.cmake
 # install: `cmake --install` into WORK_DIR; the folder's tree, the binary's exports, its
-#          stripping and the debug component (with OLD_LINUX, the symbol versions a Linux
-#          binary needs); with SIM, the installed folder started by ulvaron-sim.
+#          stripping and the debug component (on Linux, that no call to an exported function
+#          of its own leaves the binary; with OLD_LINUX, the symbol versions a Linux binary
+#          needs); with SIM, the installed folder started by ulvaron-sim.
 # package: the ZIP of the "package" target; its entries, then unpacked into a fresh
 #          simulator root made from XP_ROOT and renamed, where ulvaron-sim flies the demo
 #          arrival.
@@ -224,6 +225,29 @@ function(check_symbol_versions binary)
   message(STATUS "${binary} needs at most: ${summary}")
 endfunction()
 
+# On Linux: no call of the plugin's to a function it exports goes through its PLT (nor takes
+# the function's address from the GOT), where a definition in another library of the process
+# would be found first.
+function(check_own_calls binary exported)
+  run(out ${OBJDUMP} -R ${binary})
+  output_lines(lines "${out}")
+  set(relocations 0)
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[0-9a-f]+ +R_[A-Z0-9_]+_(JUMP_SLOT|GLOB_DAT) +([^ @]+)")
+      continue()
+    endif()
+    math(EXPR relocations "${relocations} + 1")
+    if(CMAKE_MATCH_2 IN_LIST exported)
+      fail("${binary} calls its own ${CMAKE_MATCH_2} through a ${CMAKE_MATCH_1} relocation")
+    endif()
+  endforeach()
+  # The plugin calls the simulator's API through its PLT: none seen means objdump was not
+  # understood.
+  if(relocations EQUAL 0)
+    fail("no JUMP_SLOT or GLOB_DAT relocation in the output of objdump -R ${binary}:\n${out}")
+  endif()
+endfunction()
+
 function(check_binary binary)
   exported_names(names ${binary})
   set(expected ${exports})
@@ -240,8 +264,11 @@ function(check_binary binary)
   endif()
   if(PLATFORM STREQUAL "win_x64")
     check_windows_imports(${binary})
-  elseif(PLATFORM STREQUAL "lin_x64" AND OLD_LINUX)
-    check_symbol_versions(${binary})
+  elseif(PLATFORM STREQUAL "lin_x64")
+    check_own_calls(${binary} "${names}")
+    if(OLD_LINUX)
+      check_symbol_versions(${binary})
+    endif()
   endif()
 endfunction()
 

@@ -488,9 +488,26 @@ bool AddToTable(ParsedFile&& parsed) {
     return parsed.opened;
 }
 
+// Whether the line at `start` of `file` is one that LineReader hands out: at most kMaxLine
+// bytes up to its '\n' or the end of the file. `block` is room to read into.
+bool LineHandedOut(std::ifstream& file, std::uint64_t start, std::string& block) {
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(start));
+    for (std::uint64_t length = 0; length <= LineReader::kMaxLine;) {
+        file.read(block.data(), static_cast<std::streamsize>(block.size()));
+        std::size_t got = static_cast<std::size_t>(file.gcount());
+        if (got == 0) return true;
+        std::size_t newline = std::string_view(block.data(), got).find('\n');
+        if (newline != std::string_view::npos) return length + newline <= LineReader::kMaxLine;
+        length += got;
+    }
+    return false;
+}
+
 // Where `file_name` (`size` bytes) may be cut into up to `pieces` pieces of about equal size:
-// 0, then for each further piece the first airport header ("1 " at the start of a line) from
-// its share on. Fewer where no header follows.
+// 0, then for each further piece the first airport header from its share on that one parse of
+// the whole file reads as a header ("1 " at the start of a line short enough to be read).
+// Fewer where no header follows.
 std::vector<std::uint64_t> PieceStarts(const std::string& file_name, std::uint64_t size,
                                        int pieces) {
     std::vector<std::uint64_t> starts{0};
@@ -506,12 +523,17 @@ std::vector<std::uint64_t> PieceStarts(const std::string& file_name, std::uint64
             std::size_t got = static_cast<std::size_t>(file.gcount());
             if (got < 3) break;
             std::size_t hit = std::string_view(block.data(), got).find("\n1 ");
-            if (hit != std::string_view::npos) {
-                starts.push_back(at + hit + 1);
+            if (hit == std::string_view::npos) {
+                at += got - 2;  // a header may begin in the last two bytes
+                continue;
+            }
+            at += hit + 1;
+            // A header line too long to be read is passed over, its rows with it.
+            if (LineHandedOut(file, at, block)) {
+                starts.push_back(at);
                 found = true;
                 break;
             }
-            at += got - 2;  // a header may begin in the last two bytes
         }
         if (!found) break;
     }
@@ -710,6 +732,9 @@ SceneryPacks::SceneryPacks(const std::string& xp_dir) {
         bool absolute = dir.starts_with('/') || dir.find(':') != std::string::npos;
         if (!absolute) dir.insert(0, xp_dir);
         std::replace(dir.begin(), dir.end(), '\\', '/');
+        if (Utf8Path(dir).empty())
+            LogMsg("Can't read '%s': the name is neither UTF-8 nor in the system's code page",
+                   dir.c_str());
         sc_paths.push_back(std::move(dir));
     }
     sc_paths.shrink_to_fit();

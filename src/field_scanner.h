@@ -10,10 +10,13 @@
 #include <system_error>
 #include <version>
 
-// Numbers are read by std::from_chars for float and double where the library has it. Where
-// it does not (Apple's libc++ and other libc++ releases), by the C library's strtod_l and
-// strtof_l with a "C" locale of their own, behind a scan of the same forms; every build
-// compiles that form, and ULVARON_NO_FROM_CHARS makes the readers use it where
+// Numbers are read as the C library's strtod and strtof read them, decimal and hexadecimal,
+// an underflow rounded to a subnormal or 0, except that no white space or '+' may lead (the
+// scanner takes those) and a finite number beyond the type's range is out of range. Where the
+// library has std::from_chars for float and double, by that, with the C library for the rare
+// underflow; where it does not (Apple's libc++ and other libc++ releases), by the C library's
+// strtod_l and strtof_l with a "C" locale of their own, behind a scan of the same forms. Every
+// build compiles the second form, and ULVARON_NO_FROM_CHARS makes the readers use it where
 // std::from_chars exists too, so that both can be tested on one machine.
 #if defined(__cpp_lib_to_chars) && !defined(ULVARON_NO_FROM_CHARS)
 #define ULVARON_NUMBERS_FROM_CHARS 1
@@ -83,6 +86,10 @@ Real StrToReal(const char* text, LocaleHandle c_locale) {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+inline bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 // Whether the letters at p, in any case, spell `word` (lower case) before end.
 inline bool SpellsAt(const char* p, const char* end, std::string_view word) {
     if (end - p < static_cast<std::ptrdiff_t>(word.size())) return false;
@@ -94,19 +101,28 @@ inline bool SpellsAt(const char* p, const char* end, std::string_view word) {
     return true;
 }
 
-// The end of a decimal number at p: digits with an optional point and fraction, at least
-// one digit in all, then an exponent if one is complete; p when there is no number.
-// `nonzero` tells whether a digit before the exponent is not 0.
-inline const char* DecimalEnd(const char* p, const char* end, bool& nonzero) {
+// Whether a hexadecimal number begins at p: "0x" or "0X" and a digit, or a point and a digit.
+// A "0x" without digits is the number 0 followed by an x.
+inline bool HexAt(const char* p, const char* end) {
+    if (end - p < 3 || p[0] != '0' || (p[1] != 'x' && p[1] != 'X')) return false;
+    return IsHexDigit(p[2]) || (p[2] == '.' && end - p >= 4 && IsHexDigit(p[3]));
+}
+
+// The end of a number at p: digits (hexadecimal after "0x" when `hex`) with an optional point
+// and fraction, at least one digit in all, then an exponent ('e', or 'p' when hexadecimal)
+// if one is complete; p when there is no number.
+inline const char* NumberEnd(const char* p, const char* end, bool hex) {
     const char* digits_begin = p;
+    if (hex) p += 2;
+    auto digit = [hex](char c) { return hex ? IsHexDigit(c) : IsDigit(c); };
     std::size_t digits = 0;
-    nonzero = false;
-    for (; p < end && IsDigit(*p); ++p, ++digits) nonzero |= *p != '0';
+    for (; p < end && digit(*p); ++p) ++digits;
     if (p < end && *p == '.') {
-        for (++p; p < end && IsDigit(*p); ++p, ++digits) nonzero |= *p != '0';
+        for (++p; p < end && digit(*p); ++p) ++digits;
     }
     if (digits == 0) return digits_begin;
-    if (p < end && (*p == 'e' || *p == 'E')) {
+    const char exponent = hex ? 'p' : 'e';
+    if (p < end && (*p == exponent || *p == exponent - 'a' + 'A')) {
         const char* q = p + 1;
         if (q < end && (*q == '+' || *q == '-')) ++q;
         if (q < end && IsDigit(*q)) {
@@ -142,22 +158,10 @@ std::from_chars_result InfOrNan(const char* p, const char* end, bool negative, R
     return {nullptr, std::errc::invalid_argument};
 }
 
-// What std::from_chars(first, last, out, std::chars_format::general) gives: an optional
-// '-', a decimal number or inf or nan; no '+', no white space, no hexadecimal. A value
-// beyond the type's range, or one that rounds to zero from digits that are not all 0, is
-// out of range and leaves `out` alone.
+// The number from `first` to `end` (a whole number as the scan above finds it) as the C
+// library reads it; a value beyond the type's range is out of range and leaves `out` alone.
 template <typename Real>
-std::from_chars_result StrtodFromChars(const char* first, const char* last, Real& out) {
-    const char* p = first;
-    const bool negative = p < last && *p == '-';
-    if (negative) ++p;
-    bool nonzero = false;
-    const char* end = DecimalEnd(p, last, nonzero);
-    if (end == p) {
-        std::from_chars_result r = InfOrNan(p, last, negative, out);
-        if (r.ec != std::errc{}) r.ptr = first;
-        return r;
-    }
+std::from_chars_result CLibraryReads(const char* first, const char* end, Real& out) {
     LocaleHandle c_locale = CLocale::Get();
     if (!c_locale) return {first, std::errc::invalid_argument};
     // strtod_l needs the number alone and terminated; most numbers fit the buffer.
@@ -173,15 +177,49 @@ std::from_chars_result StrtodFromChars(const char* first, const char* last, Real
         text = long_number.c_str();
     }
     const Real value = StrToReal<Real>(text, c_locale);
-    if (std::isinf(value) || (value == 0 && nonzero)) return {end, std::errc::result_out_of_range};
+    if (std::isinf(value)) return {end, std::errc::result_out_of_range};
     out = value;
     return {end, std::errc{}};
 }
 
+// The form every build has: the number's end found here, its value by strtod_l or strtof_l.
+template <typename Real>
+std::from_chars_result StrtodFromChars(const char* first, const char* last, Real& out) {
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    if (negative) ++p;
+    const char* end = NumberEnd(p, last, HexAt(p, last));
+    if (end == p) {
+        std::from_chars_result r = InfOrNan(p, last, negative, out);
+        if (r.ec != std::errc{}) r.ptr = first;
+        return r;
+    }
+    return CLibraryReads(first, end, out);
+}
+
+#ifdef __cpp_lib_to_chars
+// The same by std::from_chars, which reads hexadecimal without its "0x" and calls a number
+// that rounds to zero out of range, where the C library gives 0 or a subnormal.
+template <typename Real>
+std::from_chars_result FromCharsForm(const char* first, const char* last, Real& out) {
+    const char* p = first;
+    const bool negative = p < last && *p == '-';
+    std::from_chars_result r;
+    if (HexAt(p + negative, last)) {
+        r = std::from_chars(p + negative + 2, last, out, std::chars_format::hex);
+        if (r.ec == std::errc{} && negative) out = -out;
+    } else {
+        r = std::from_chars(first, last, out, std::chars_format::general);
+    }
+    if (r.ec == std::errc::result_out_of_range) return CLibraryReads(first, r.ptr, out);
+    return r;
+}
+#endif
+
 template <typename Real>
 std::from_chars_result FromChars(const char* first, const char* last, Real& out) {
 #ifdef ULVARON_NUMBERS_FROM_CHARS
-    return std::from_chars(first, last, out, std::chars_format::general);
+    return FromCharsForm(first, last, out);
 #else
     return StrtodFromChars(first, last, out);
 #endif

@@ -1,6 +1,7 @@
 #include "file_io.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -49,19 +50,23 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path) {
+std::error_code LastSystemError() {
+    int code = errno;
+    return code != 0 ? std::error_code(code, std::generic_category())
+                     : std::make_error_code(std::errc::io_error);
+}
+
+UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path, std::error_code& error) {
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         path = prefix + RandomSuffix();
+        errno = 0;
         if (std::FILE* file = CreateNewFile(path)) return UniqueFile(file);
+        error = LastSystemError();
         std::error_code ec;  // a clash with a link counts, wherever it points
         if (!std::filesystem::exists(std::filesystem::symlink_status(Utf8Path(path), ec)))
             break;  // not a clash: the folder is missing or refuses
     }
     return nullptr;
-}
-
-std::filesystem::path Utf8Path(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 bool PathExists(const std::string& utf8) {

@@ -1,6 +1,6 @@
 // Files as the plugin reaches them. Every path in the plugin is UTF-8, as the simulator hands
-// it over; this unit turns it into the platform's path (wide on Windows) before it reaches a
-// file API, and reads text files line by line from regular files only, so a FIFO, a device or
+// it over; Utf8Path (utf8_path.h) turns it into the platform's path before it reaches a file
+// API. This unit reads text files line by line from regular files only, so a FIFO, a device or
 // a line without end can neither block the simulator nor exhaust its memory.
 #pragma once
 
@@ -14,7 +14,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include "utf8_path.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>  // SSE2, which every x86-64 processor has
@@ -65,9 +68,6 @@ inline std::uint64_t NewlineMask(const char* block) {
 
 }  // namespace line_scan
 
-// A UTF-8 path as the platform's path.
-std::filesystem::path Utf8Path(const std::string& utf8);
-
 // Whether anything exists at `utf8`; an entry that cannot be examined counts as absent.
 bool PathExists(const std::string& utf8);
 
@@ -80,8 +80,12 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 // Creates a new file for binary writing named `prefix` and a random suffix, beside whatever
 // `prefix` names: created only where nothing exists yet (no link is followed, no file
 // truncated), with another suffix while a name is taken. `path` gets the name used, or the
-// last one tried when no file could be created (null then).
-UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path);
+// last one tried when no file could be created (null then, and `error` says why).
+UniqueFile CreateUniqueFile(const std::string& prefix, std::string& path, std::error_code& error);
+
+// What the C library's last failure left in errno, as an error; an I/O error where it left
+// none.
+std::error_code LastSystemError();
 
 enum class FileStatus {
     kOpen,        // a regular file, open for reading

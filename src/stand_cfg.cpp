@@ -1,5 +1,6 @@
 // Per-airport stand configuration files: "V" or "M", the DGS distance and the stand name,
 // one stand a line. The user's copy is read first and is the only one ever written.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -27,18 +28,19 @@ bool IsWindowsDeviceName(std::string_view id) {
            upper[3] >= '0' && upper[3] <= '9';
 }
 
+std::string CfgFileName(const std::string& id) { return id + ".cfg"; }
+
 // An airport id names a file in the configuration folders only if it cannot lead out of
-// them, name a device or be refused by a file system.
+// them, name a device or be refused by a file system, and its file's name is one on this
+// system (on Windows, bytes that are not UTF-8 must read in the system's code page).
 bool IsSafeFileStem(const std::string& id) {
     if (id.empty() || id == "." || id == ".." || IsWindowsDeviceName(id)) return false;
     for (unsigned char c : id)
         if (c < 0x20 || c == 0x7f ||
             std::string_view("/\\<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
             return false;
-    return true;
+    return !Utf8Path(CfgFileName(id)).empty();
 }
-
-std::string CfgFileName(const std::string& id) { return id + ".cfg"; }
 
 // One stand file as read.
 struct CfgFile {
@@ -111,6 +113,7 @@ void LogUserFileKept(const std::string& path, const char* why) {
 std::string LinkTarget(const std::string& path) {
     namespace fs = std::filesystem;
     fs::path p = Utf8Path(path);
+    if (p.empty()) return path;  // no file's name here: nothing to follow
     std::error_code ec;
     for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hop) {
         fs::path next = fs::read_symlink(p, ec);
@@ -183,17 +186,22 @@ void Airport::FlushUserCfg() {
     // under a name nobody else picks: nothing planted there can redirect the write.
     const std::string target = LinkTarget(path);
     std::string temp;
-    UniqueFile file = CreateUniqueFile(target + ".tmp-", temp);
+    std::error_code ec;
+    UniqueFile file = CreateUniqueFile(target + ".tmp-", temp, ec);
     if (!file) {
-        LogMsg("Can't create '%s'", temp.c_str());
+        LogMsg("Can't create '%s': %s", temp.c_str(), ec.message().c_str());
         return;
     }
+    errno = 0;
     bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    written = std::fclose(file.release()) == 0 && written;
+    if (!written) ec = LastSystemError();
+    if (std::fclose(file.release()) != 0 && written) {
+        written = false;
+        ec = LastSystemError();
+    }
 
-    std::error_code ec;
     if (!written) {
-        LogMsg("Can't write '%s'", temp.c_str());
+        LogMsg("Can't write '%s': %s", temp.c_str(), ec.message().c_str());
         std::filesystem::remove(Utf8Path(temp), ec);
         return;
     }

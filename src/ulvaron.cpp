@@ -114,7 +114,7 @@ bool load_dgs_objects() {
     }
     const char* files[2] = {marshaller_obj, vdgs_obj};
     for (int i = 0; i < 2; ++i) {
-        std::string path = base_dir + "/resources/" + files[i];
+        std::string path = base_dir + "resources/" + files[i];
         dgs_obj[i] = XPLMLoadObject(path.c_str());
         if (!dgs_obj[i]) {
             LogMsg("error loading obj: %s", path.c_str());

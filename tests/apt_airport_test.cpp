@@ -6,6 +6,7 @@
 
 #include "apt_airport.h"
 #include "apt_airport_internal.h"
+#include "file_io.h"
 #include "test_support.h"
 
 namespace {
@@ -301,11 +302,19 @@ TEST_F(AptParser, JetwaysMeetStandsAcrossTheAntimeridianAndNearThePoles) {
 }
 
 // The start parses a large file in pieces cut at airport headers: every cut gives what one
-// parse of the whole file gives, the log included.
+// parse of the whole file gives, the log included. Among the headers, one of the longest line
+// read, and one a byte longer, which one parse skips with the line cap, so that its rows go
+// to the airport before it; the pavement rows spread the cuts over the file.
 TEST_F(AptParser, AFileParsedInPiecesGivesWhatOneParseGives) {
     std::string text = "\xEF\xBB\xBFI\r\n1200 Version\r\n\r\n";
+    auto header_of_length = [](std::string head, std::size_t length) {
+        head.resize(length, 'x');
+        return head + "\n54 1 T\n1300 1 2 3 gate jets L\n";
+    };
     for (int i = 0; i < 30; ++i) {
         const std::string n = std::to_string(i);
+        if (i == 5) text += header_of_length("1 0 0 0 XLNH ", LineReader::kMaxLine + 1);
+        if (i == 15) text += header_of_length("1 0 0 0 XLNG ", LineReader::kMaxLine);
         text += "1 0 0 0\n";  // a complaint, 30 in all: 20 logged, the rest counted
         // The ids repeat every eight airports, so the first of each must win across cuts.
         text += "1 0 0 0 X" + std::string(3, char('A' + i % 8)) + " Field\r\n54 1 T\n";
@@ -314,12 +323,15 @@ TEST_F(AptParser, AFileParsedInPiecesGivesWhatOneParseGives) {
         text += "1500 50.0 7.99986 90 3 1 0.0 5.0 0.0\n";  // its cab ends at S, not at T
         text += "111 50 8\n1201 50 8 both " + n + "\n";
         if (i % 7 == 3) text += "16 0 0 0 XSEA Base\n54 1 T\n1300 1 2 3 gate jets W" + n + "\n";
+        for (int row = 0; row < 8000; ++row) text += "111 50 8\n";
     }
     text += "1 0 0 0 XEND End\n54 1 T\n1300 1 2 3 gate jets Z";  // no newline at the end
     Parse(text);
     const std::string table = TableSummary();
     const std::vector<std::string> log = TakeLog();
     ASSERT_NE(table.find("*"), std::string::npos);
+    ASSERT_NE(table.find("XLNG: [L"), std::string::npos);
+    ASSERT_EQ(table.find("XLNH"), std::string::npos);
     ASSERT_EQ(log.back(),
               "10 more lines like 'could not locate airport id' left out for '" + file_ + "'");
     for (int pieces = 2; pieces <= 40; ++pieces) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "XPLMDataAccess.h"
@@ -269,7 +271,7 @@ TEST_F(FaultTest, AFailureGivesItsLogLine) {
          {"Can't create '"}},
         {"the stand file cannot be written (disk full)",
          [](const TempDir&) {},
-         {"Can't write '"},
+         {"Can't write '", "': " + std::generic_category().message(EFBIG)},
          100},
         {"the stand file is a folder",
          [&](const TempDir& r) {

@@ -119,9 +119,8 @@ TEST_F(LoadedPlugin, StartsWithItsIdentityAndTheObjectsOfTheVersion) {
         EXPECT_EQ(log.front(), "startup v3.0.0");
         EXPECT_EQ(LinesWith(log, "XP11 detected").size(), c.xp11_line ? 1u : 0u);
         if (!c.started) {
-            EXPECT_EQ(log.back(),
-                      "error loading obj: " + root_.path() +
-                          "Resources/plugins/Ulvaron//resources/SafedockT2-6m-pole.obj");
+            EXPECT_EQ(log.back(), "error loading obj: " + root_.path() +
+                                      "Resources/plugins/Ulvaron/resources/SafedockT2-6m-pole.obj");
             EXPECT_EQ(sim::LoadedObjectCount(), 1);  // the marshaller stays loaded
         } else {
             EXPECT_EQ(plugin_->name(), "Ulvaron v3.0.0");
@@ -179,7 +178,7 @@ TEST_F(LoadedPlugin, StartsFromAFolderOfAnyName) {
     sim::RunFor(12.5f);
     ASSERT_FALSE(sim::Instances().empty());
     for (const sim::Instance* instance : sim::Instances())
-        EXPECT_EQ(instance->object_path, folder + "/resources/SafedockT2-6m-pole.obj");
+        EXPECT_EQ(instance->object_path, folder + "resources/SafedockT2-6m-pole.obj");
 }
 
 TEST_F(LoadedPlugin, RefusesToStartWithoutAirports) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "airport.h"
@@ -517,6 +519,7 @@ TEST_F(StandCfgWriterTest, FailedWriteKeepsThePreviousFile) {
     std::vector<std::string> log = TakeLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_TRUE(log[0].starts_with(cannot_create)) << log[0];
+    EXPECT_TRUE(log[0].ends_with("': " + std::generic_category().message(ENAMETOOLONG))) << log[0];
     EXPECT_EQ(ReadFile(target), old);
 
     a->ResetState(Airport::INACTIVE);

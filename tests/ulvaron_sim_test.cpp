@@ -401,29 +401,45 @@ int Brightness(const obj8::Image& pic, int x, int y) {
     return p[0] + p[1] + p[2];
 }
 
+// Also with another library's XPCreateListBox loaded before the plugin (as another plugin's
+// could be): the plugin's window still has its own list box.
 TEST(UlvaronSim, DrawsTheWindowAsThePilotSeesIt) {
-    TempDir dir;
-    const std::string png = dir.path() + "window.png";
-    int status = 0;
-    std::string out =
-        RunSim(kDemo + " window --airport XUDF --select B1 --png '" + png + "'", status);
-    ASSERT_EQ(status, 0) << out;
-    EXPECT_EQ(out.find("window drawn into " + png + "\n"), 0u) << out;
-    obj8::Image pic;
-    std::string error;
-    ASSERT_TRUE(obj8::ReadPng(png, pic, error)) << error;
-    ASSERT_EQ(pic.width, 250);
-    ASSERT_EQ(pic.height, 450);
+    struct {
+        const char* what;
+        std::string environment;
+    } cases[] = {
+        {"alone", ""},
+        {"another XPCreateListBox preloaded",
+         std::string("LD_PRELOAD='") + OTHER_LIST_BOX +
+             "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string png = dir.path() + "window.png";
+        int status = 0;
+        std::string out =
+            RunCommand(c.environment + "'" + ULVARON_SIM + "' " + kDemo +
+                           " window --airport XUDF --select B1 --png '" + png + "' 2>&1",
+                       status);
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_EQ(out.find("window drawn into " + png + "\n"), 0u) << out;
+        obj8::Image pic;
+        std::string error;
+        ASSERT_TRUE(obj8::ReadPng(png, pic, error)) << error;
+        ASSERT_EQ(pic.width, 250);
+        ASSERT_EQ(pic.height, 450);
 
-    // B1 is the fifth line (after Automatic, A1, A2, A3): its row, 138 to 150 pixels from the
-    // window's top, is highlighted, darker than the row above it.
-    const int row_middle = 90 + 12 * 4 + 6, row_above = row_middle - 12;
-    EXPECT_LT(Brightness(pic, 200, row_middle), Brightness(pic, 200, row_above) - 60);
-    // The title's letters are light pixels in the title bar's middle.
-    int light = 0;
-    for (int x = 80; x < 170; ++x)
-        for (int y = 2; y < 16; ++y) light += Brightness(pic, x, y) > 600;
-    EXPECT_GT(light, 40);
+        // B1 is the fifth line (after Automatic, A1, A2, A3): its row, 138 to 150 pixels from
+        // the window's top, is highlighted, darker than the row above it.
+        const int row_middle = 90 + 12 * 4 + 6, row_above = row_middle - 12;
+        EXPECT_LT(Brightness(pic, 200, row_middle), Brightness(pic, 200, row_above) - 60);
+        // The title's letters are light pixels in the title bar's middle.
+        int light = 0;
+        for (int x = 80; x < 170; ++x)
+            for (int y = 2; y < 16; ++y) light += Brightness(pic, x, y) > 600;
+        EXPECT_GT(light, 40);
+    }
 }
 
 }  // namespace

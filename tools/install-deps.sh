@@ -31,7 +31,8 @@ case $preset in
   asan) packages+=(g++ clang libclang-rt-dev libgtest-dev libpng-dev zlib1g-dev gzip locales python3) ;;
   fuzz) packages+=(g++ clang libclang-rt-dev gzip) ;;
   windows-cross)
-    packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-dev zip)
+    # locales: the sources of the Chinese locale that tools/wine-check.sh runs Wine in.
+    packages+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 libz-mingw-w64-dev zip locales)
     # Wine without its recommends: it runs headless.
     bare_packages=(wine64)
     ;;

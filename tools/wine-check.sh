@@ -3,8 +3,12 @@
 # XPLM_64.dll, XPWidgets_64.dll and the plugin, under Wine, as a Windows user named Jörg whose
 # simulator root is "Jörg/日本 X-Plane 12/": the plugin starts and docks with a change of the
 # stand's DGS, sends the jetway command and writes its user stand file inside its root; the
-# harness's other commands work as on Linux; and no file or folder appears anywhere else, in
-# the Wine prefix's drive or beside the root. A throwaway prefix under BUILD_DIR/wine-test/.
+# harness's other commands work as on Linux. Two roots of older files: a scenery_packs.ini
+# that names the pack "Café" in the 8-bit code page, whose airport is read, and an airport
+# whose icao_code is cut in the middle of a UTF-8 character, which docks and writes its stand
+# file inside the root; with a double-byte code page, where neither name reads, the plugin
+# says so and carries on. No file or folder appears anywhere else, in the Wine prefix's drive
+# or beside the roots. A throwaway prefix under BUILD_DIR/wine-test/.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 fixture=$(cd "$(dirname "$0")/../tests/fixtures/demo" && pwd)
@@ -23,6 +27,30 @@ cp -r "$fixture" "$root"
 mkdir -p "$root/Output/Ulvaron"
 printf 'M, 12.5, A1\n' >"$root/Output/Ulvaron/XUDF.cfg"
 
+# The pack "Café" as an older simulator or editor names it, in the 8-bit code page (é is E9).
+cafe_root="$home/Café X-Plane 12"
+cp -r "$fixture" "$cafe_root"
+mkdir -p "$cafe_root/Custom Scenery/Café/Earth nav data"
+printf 'I\n1100 Version\n\n1 0 0 0 XCAF Cafe Field\n54 11810 TWR\n%s\n%s\n99\n' \
+  '1300 47.5 8.6 90.0 gate jets C1' '1300 47.5 8.601 90.0 gate jets C2' \
+  >"$cafe_root/Custom Scenery/Café/Earth nav data/apt.dat"
+ini="$cafe_root/Custom Scenery/scenery_packs.ini"
+{ head -n 4 "$ini"; printf 'SCENERY_PACK Custom Scenery/Caf\xe9/\n'; tail -n +5 "$ini"; } >"$ini.new"
+mv "$ini.new" "$ini"
+# The demo field's icao_code XUDÜ cut to four bytes: XUD and the first byte of Ü.
+cut_root="$home/Cut X-Plane 12"
+cp -r "$fixture" "$cut_root"
+sed -i 's/^1302 icao_code XUDF$/1302 icao_code XUD\xc3\x9c/' \
+  "$cut_root/Custom Scenery/Ulvaron Demo Field/Earth nav data/apt.dat"
+
+# A Chinese locale, for Wine to run with the double-byte code page 936 and Unix names still
+# read as UTF-8: made here, as few machines have it installed.
+locales="$work/locale"
+mkdir -p "$locales"
+localedef -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8" >/dev/null 2>&1 || true
+[ -d "$locales/zh_CN.UTF-8" ] ||
+  { echo "wine-check: can't make the zh_CN.UTF-8 locale (tools/install-deps.sh windows-cross installs locales)"; exit 1; }
+
 # Quiet, headless, no Mono or Gecko installer, Unix names read as UTF-8.
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
@@ -39,18 +67,20 @@ fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
 }
-# run NAME ARGS...: ulvaron-sim.exe ARGS in an empty working folder; output in $result.
+# run NAME ARGS...: ulvaron-sim.exe ARGS in an empty working folder, with the variables of
+# $run_env; output in $result.
+run_env=()
 run() {
   local name=$1
   shift
   local status=0
-  result=$(cd "$work/cwd" && "$wine" "$sim" "$@" 2>&1) || status=$?
+  result=$(cd "$work/cwd" && env "${run_env[@]}" "$wine" "$sim" "$@" 2>&1) || status=$?
   result=${result//$'\r'/}  # a Windows program's text output ends its lines with CR LF
   printf '%s\n' "$result" >"$work/$name.log"
   [ "$status" -eq 0 ] || fail "$name: exit status $status (see $work/$name.log)"
 }
-expect() {  # expect NAME TEXT: the last output holds TEXT
-  grep -qF -- "$2" <<<"$result" || fail "$1: no '$2' in the output (see $work/$1.log)"
+expect() {  # expect NAME TEXT: the last output holds TEXT (bytes, UTF-8 or not)
+  LC_ALL=C grep -qF -- "$2" <<<"$result" || fail "$1: no '$2' in the output (see $work/$1.log)"
 }
 # Every entry of the prefix's drive and of the test folder, but the pictures asked for.
 snapshot() {
@@ -102,6 +132,32 @@ expect soak "soak: 20 arrivals"
 run demo demo
 expect demo "jetway commands: 1"
 
+run cafe --xp-root "$cafe_root" start
+expect cafe "Ulvaron: CollectAirports: # of airports: 4, # of stands: 91"
+expect cafe "/Custom Scenery/Caf"$'\xe9'"/Earth nav data/apt.dat'"
+run cafe-stands --xp-root "$cafe_root" stands XCAF --tsv
+expect cafe-stands "$(printf '1\tC2\tM\t25.0')"
+
+run cut --xp-root "$cut_root" arrive --airport 'XUD\xC3' --stand A1 --cycle-dgs --log
+states=$(grep -o '  state [A-Z]*$' <<<"$result" | awk '{print $2}' | tr '\n' ' ' || true)
+[ "$states" = "ACTIVE ENGAGED TRACK GOOD PARKED DONE INACTIVE " ] || fail "cut: states '$states'"
+scratch_root="$(windows_path "$home")\\AppData\\Local\\Temp\\ulvaron-sim-[0-9]*\\Cut X-Plane 12/"
+LC_ALL=C grep -q "^  | Ulvaron: cfg written to '${scratch_root//\\/\\\\}Output/Ulvaron/XUD"$'\xc3'".cfg'$" <<<"$result" ||
+  fail "cut: the user stand file is not written inside the root (see $work/cut.log)"
+expect cut "  M,  15.0, A1"
+
+# A double-byte code page (936, with a Chinese locale) reads neither name: the pack is passed
+# over and the airport docks without a stand file, each with a line that says why.
+run_env=(LOCPATH="$locales" LC_ALL=zh_CN.UTF-8)
+run cafe-936 --xp-root "$cafe_root" start
+expect cafe-936 "Ulvaron: CollectAirports: # of airports: 3, # of stands: 89"
+expect cafe-936 "Ulvaron: Can't read '"
+expect cafe-936 "/Custom Scenery/Caf"$'\xe9'"/': the name is neither UTF-8 nor in the system's code page"
+run cut-936 --xp-root "$cut_root" arrive --airport 'XUD\xC3' --stand A1 --cycle-dgs --log
+expect cut-936 "jetway commands: 1"
+expect cut-936 "Ulvaron: airport id 'XUD"$'\xc3'"' can't name a file: no stand configuration is read or written"
+run_env=()
+
 after=$(snapshot)
 if [ "$before" != "$after" ]; then
   fail "files or folders appeared or went away outside the pictures asked for:"
@@ -109,4 +165,4 @@ if [ "$before" != "$after" ]; then
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "wine-check: ulvaron-sim.exe ran start, arrive, airports, stands, sweep, window, frames, soak and demo under Wine in '$root'"
+echo "wine-check: ulvaron-sim.exe ran start, arrive, airports, stands, sweep, window, frames, soak and demo under Wine in '$root', and the roots of older files '$cafe_root' and '$cut_root'"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "XPLMPlugin.h"
+#include "utf8_path.h"
 #include "world.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::string LastError(const std::string& what) {
 }
 
 void* OpenModule(const std::string& path, std::string& error) {
-    HMODULE module = LoadLibraryW(sim::internal::Utf8Path(path).c_str());
+    HMODULE module = LoadLibraryW(Utf8Path(path).c_str());
     if (!module) error = LastError("LoadLibraryW failed for '" + path + "'");
     return reinterpret_cast<void*>(module);
 }

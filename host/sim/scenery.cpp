@@ -7,13 +7,13 @@
 #include <system_error>
 
 #include "XPLMGraphics.h"
+#include "utf8_path.h"
 #include "world.h"
 
 namespace {
 
 using sim::internal::LogAndContinue;
 using sim::internal::TheWorld;
-using sim::internal::Utf8Path;
 
 // Metres per degree of latitude (60 nautical miles of 1852 m).
 constexpr double kMetresPerDegree = 111120.0;

@@ -3,6 +3,7 @@
 
 #include "XPLMUtilities.h"
 #include "sim_host.h"
+#include "utf8_path.h"
 #include "world.h"
 
 namespace {
@@ -31,7 +32,7 @@ void SetSystemRoot(const std::string& root) {
     log.file.clear();
     if (system_root.empty()) return;
     if (system_root.back() != '/') system_root += '/';
-    log.file.open(internal::Utf8Path(system_root + "Log.txt"), std::ios::app | std::ios::binary);
+    log.file.open(Utf8Path(system_root + "Log.txt"), std::ios::app | std::ios::binary);
 }
 
 const std::string& SystemRoot() { return system_root; }

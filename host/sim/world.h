@@ -28,12 +28,6 @@
 
 namespace sim::internal {
 
-// A UTF-8 path (every path of the API and of the control API is one) as the platform's
-// file-system path: wide on Windows, unchanged elsewhere.
-inline std::filesystem::path Utf8Path(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 // Records found by name whose handle is the record's address. The address stays the same
 // while the record lives; a handle is only followed after it is found among the live records,
 // so a stale or made-up handle reads as unknown instead of touching freed memory.

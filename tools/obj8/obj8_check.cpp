@@ -8,6 +8,7 @@
 #include "dgs_datarefs.h"
 #include "obj8_file.h"
 #include "png_io.h"
+#include "utf8_path.h"
 
 namespace obj8 {
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <utility>
 
+#include "utf8_path.h"
+
 namespace obj8 {
 
 bool ParseFloat(const std::string& word, float& value) {

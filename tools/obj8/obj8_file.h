@@ -2,16 +2,10 @@
 // vertex and index tables, and the command section in draw order.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace obj8 {
-
-// A UTF-8 path as the platform's file-system path (wide on Windows).
-inline std::filesystem::path Utf8Path(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 struct Line {
     int number = 0;                  // 1-based line in the file, for messages

@@ -5,6 +5,7 @@
 
 #include "obj8_file.h"
 #include "png_codec.h"
+#include "utf8_path.h"
 
 namespace obj8 {
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 #endif
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -68,7 +69,9 @@ const std::map<std::string, std::string> kHelp = {
      "  shows SLOW; --press presses Ulvaron/NAME and --write-selected writes NAME "
      "(\"\" for Automatic) to\n"
      "  Ulvaron/selected_stand, in the order given, after --select. "
-     "Then shows the airport's user stand file."},
+     "Then shows the airport's user stand file.\n"
+     "  In an ID or a NAME, \\xNN (two hex digits) is the byte NN: ids that are not UTF-8 "
+     "can be given."},
     {"sweep",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
      "            [--starts random|aligned|turn-in] [--replay SEED]\n"
@@ -132,6 +135,24 @@ bool ToSeed(const std::string& text, unsigned& out) {
     return value <= 0xffffffffull;
 }
 
+// An airport id or a stand name as given, with each "\xNN" (two hex digits) the byte NN: an id
+// cut in the middle of a UTF-8 character cannot be given on every command line as it is.
+std::string WithBytes(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool escape = text.compare(i, 2, "\\x") == 0 && i + 4 <= text.size() &&
+                            std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+                            std::isxdigit(static_cast<unsigned char>(text[i + 3]));
+        if (!escape) {
+            bytes += text[i];
+            continue;
+        }
+        bytes += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 int Main(const std::vector<std::string>& args) {
@@ -147,6 +168,11 @@ int Main(const std::vector<std::string>& args) {
             into = args[++i];
             return true;
         };
+        auto name = [&](std::string& into) {
+            if (!value(into)) return false;
+            into = WithBytes(into);
+            return true;
+        };
         std::string number;
         bool ok = true;
         if (a == "--xp-root")
@@ -154,13 +180,13 @@ int Main(const std::vector<std::string>& args) {
         else if (a == "--plugin")
             ok = value(plugin_dir);
         else if (a == "--airport")
-            ok = value(arrival.airport);
+            ok = name(arrival.airport);
         else if (a == "--stand")
-            ok = value(arrival.stand);
+            ok = name(arrival.stand);
         else if (a == "--type")
             ok = value(arrival.type);
         else if (a == "--select")
-            ok = value(arrival.select);
+            ok = name(arrival.select);
         else if (a == "--png")
             ok = value(png);
         else if (a == "--from")
@@ -191,7 +217,7 @@ int Main(const std::vector<std::string>& args) {
             ok = value(arrival.picks.emplace_back().what) && !arrival.picks.back().what.empty();
         else if (a == "--write-selected") {
             arrival.picks.push_back({true, ""});
-            ok = value(arrival.picks.back().what);
+            ok = name(arrival.picks.back().what);
         } else if (a == "--frames")
             ok = value(arrival.frames);
         else if (a == "--manual")
@@ -207,7 +233,7 @@ int Main(const std::vector<std::string>& args) {
         else if (command.empty() && kHelp.contains(a))
             command = a;
         else if (command == "stands" && stands_id.empty() && !a.starts_with("-"))
-            stands_id = a;
+            stands_id = WithBytes(a);
         else if (command.empty() && !a.starts_with("-"))
             return Usage("unknown command '" + a + "'");
         else
