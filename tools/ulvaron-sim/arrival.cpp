@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "aircraft.h"
+#include "aircraft_types.h"
 #include "airport.h"
 #include "apt_airport.h"
 #include "dgs_datarefs.h"
@@ -685,21 +686,30 @@ int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const Wind
 
 namespace {
 
+// The type a sweep flies.
+constexpr char kSweepType[] = "A320";
+
+// The stands of `airport` that can take the sweep's type, by the data's classes and kinds.
+std::vector<const AptStand*> SweepStands(const AptAirport& airport) {
+    std::vector<const AptStand*> stands;
+    for (const AptStand& s : airport.stands)
+        if (StandTakes(s, AircraftSizeOf(kSweepType))) stands.push_back(&s);
+    return stands;
+}
+
 // Where one arrival of a sweep starts, drawn from its own seed and the start kind alone so
 // that it can be flown again by that seed.
 struct SweepStart {
     const AptStand* stand;
     StartPlace place;
 };
-SweepStart StartOf(const AptAirport& airport, unsigned seed, StartKind kind) {
+SweepStart StartOf(const std::vector<const AptStand*>& stands, unsigned seed, StartKind kind) {
     std::mt19937 r(seed);
     auto uniform = [&](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(r);
     };
     SweepStart start{};
-    start.stand =
-        &airport
-             .stands[std::uniform_int_distribution<std::size_t>(0, airport.stands.size() - 1)(r)];
+    start.stand = stands[std::uniform_int_distribution<std::size_t>(0, stands.size() - 1)(r)];
     start.place.kind = kind;
     switch (kind) {
         case StartKind::kRandom:
@@ -763,7 +773,7 @@ SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugi
     std::ostringstream quiet;
     Scenario scenario(xp_root, plugin, shown ? *shown : quiet, false);
     if (!shown) scenario.watch().Quiet();
-    scenario.PrepareAt(airport, *start.stand, "A320", start.place);
+    scenario.PrepareAt(airport, *start.stand, kSweepType, start.place);
     SweepResult result;
     if (!scenario.Start(false)) return result;
     scenario.LeadIn();
@@ -791,8 +801,14 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
                   << "' is not an airport Ulvaron serves in this root\n";
         return 1;
     }
+    const std::vector<const AptStand*> stands = SweepStands(*airport);
+    if (stands.empty()) {
+        std::cerr << "ulvaron-sim: no stand of '" << o.airport << "' takes an " << kSweepType
+                  << "\n";
+        return 1;
+    }
     if (o.replay) {
-        const SweepStart start = StartOf(*airport, *o.replay, o.starts);
+        const SweepStart start = StartOf(stands, *o.replay, o.starts);
         out << Describe(start) << "\n";
         const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, &out);
         out << (result.ok ? "parked: " : "failed: ") << Outcome(result)
@@ -805,7 +821,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
     bool listed = false;
     for (int n = 0; n < o.count; ++n) {
         const unsigned seed = random();
-        const SweepStart start = StartOf(*airport, seed, o.starts);
+        const SweepStart start = StartOf(stands, seed, o.starts);
         const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, nullptr);
         jetways += result.jetways;
         stop_errors.push_back(std::abs(result.stop.nose_dist));

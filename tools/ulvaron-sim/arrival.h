@@ -70,11 +70,12 @@ struct SweepOptions {
     StartKind starts = StartKind::kRandom;
 };
 
-// `count` pilot arrivals at random stands of the airport from starts of one kind: random
-// (60 to 150 m out, up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to
-// 2 m aside, up to 3 degrees off) or turn-in (from a taxilane 50 to 95 m out). Prints each
-// arrival that failed or whose display was taken over by another stand, with its seed, and
-// a summary line. With `replay`, the one arrival of that seed, showing what it sees.
+// `count` pilot arrivals of an A320 at random stands of the airport that can take it, from
+// starts of one kind: random (60 to 150 m out, up to 6 m aside, up to 10 degrees off), aligned
+// (60 to 150 m out, up to 2 m aside, up to 3 degrees off) or turn-in (from a taxilane 50 to
+// 95 m out). Prints each arrival that failed or whose display was taken over by another stand,
+// with its seed, and a summary line. With `replay`, the one arrival of that seed, showing what it
+// sees.
 int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& options,
           std::ostream& out);
 

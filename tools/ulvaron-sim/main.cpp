@@ -75,12 +75,11 @@ const std::map<std::string, std::string> kHelp = {
     {"sweep",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
      "            [--starts random|aligned|turn-in] [--replay SEED]\n"
-     "  N pilot arrivals (--pilot) at random stands from starts of one kind: "
-     "random (60 to 150 m out,\n"
-     "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
-     "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out). "
-     "Prints each arrival that failed or\n"
-     "  whose display another stand took over (a flip), with its seed, and a summary.\n"
+     "  N pilot arrivals (--pilot) of an A320 at random stands that can take it, from starts of\n"
+     "  one kind: random (60 to 150 m out, up to 6 m aside, up to 10 degrees off), aligned (60 to\n"
+     "  150 m out, up to 2 m aside, up to 3 degrees off) or turn-in (from a taxilane 50 to 95 m\n"
+     "  out). Prints each arrival that failed or whose display another stand took over (a flip),\n"
+     "  with its seed, and a summary.\n"
      "  --replay flies the one arrival of SEED again and shows it as arrive does."},
     {"soak",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
