@@ -5,6 +5,7 @@
 // floats), ignored ones included, so that two builds' tables can be compared byte for byte.
 // collect --heap XP_ROOT: prints the heap the collection took at its peak, what the finished
 // table holds and that per stand.
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,9 @@
 namespace {
 
 // Heap in use, counted by the replaced operators below; the log's own strings count too, so
-// the figures are taken with an empty log.
-std::size_t heap_now = 0;
-std::size_t heap_peak = 0;
+// the figures are taken with an empty log. The collection allocates on threads of its own.
+std::atomic<std::size_t> heap_now = 0;
+std::atomic<std::size_t> heap_peak = 0;
 
 // Each block carries its size in front, so that delete can subtract it.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
@@ -30,8 +31,10 @@ void* Allocate(std::size_t size) {
     auto* p = static_cast<unsigned char*>(std::malloc(size + kHeader));
     if (!p) throw std::bad_alloc();
     *reinterpret_cast<std::size_t*>(p) = size;
-    heap_now += size;
-    if (heap_now > heap_peak) heap_peak = heap_now;
+    std::size_t now = heap_now += size;
+    std::size_t peak = heap_peak;
+    while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
+    }
     return p + kHeader;
 }
 
@@ -46,9 +49,13 @@ void DumpAll() {
     for (const AptAirport* a : AirportRecords()) {
         std::printf("%s tower=%d ignore=%d stands=%zu\n", a->id.c_str(), a->has_tower ? 1 : 0,
                     a->ignore ? 1 : 0, a->stands.size());
-        for (const AptStand& s : a->stands)
-            std::printf("  '%s' %a %a %a %d\n", s.name.c_str(), s.lat, s.lon,
-                        static_cast<double>(s.hdgt), s.has_jw ? 1 : 0);
+        for (const AptStand& s : a->stands) {
+            const std::string airlines(a->Airlines(s));
+            std::printf("  '%s' %a %a %a %d %c %s %s %s '%s'\n", s.name.c_str(), s.lat, s.lon,
+                        static_cast<double>(s.hdgt), s.has_jw ? 1 : 0,
+                        s.width_class ? s.width_class : '-', StandTypeWord(s.type),
+                        KindsWords(s.kinds).c_str(), OperationWord(s.operation), airlines.c_str());
+        }
     }
 }
 
@@ -75,7 +82,7 @@ int main(int argc, char** argv) {
     if ((mode == "--all" || mode == "--heap") && argc == 3) {
         std::string root = Root(argv[2]);
         std::size_t before = heap_now;
-        heap_peak = heap_now;
+        heap_peak = before;
         bool ok = AptAirport::CollectAirports(root);
         std::size_t peak = heap_peak - before;
         sim::ClearLog();

@@ -2,6 +2,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "aircraft_types.h"
 #include "airport.h"
 #include "geometry.h"
 #include "log_msg.h"
@@ -52,6 +53,7 @@ void Airport::ResetState(state_t new_state) {
     state_ = new_state;
     if (active_stand_ >= 0) stands_[active_stand_].Deactivate();
     active_stand_ = -1;
+    takeover_stand_ = -1;
     closing_.Reset();
     marshaller.reset();
     if (new_state == INACTIVE) {
@@ -125,14 +127,114 @@ constexpr float kMaxTurn = 60.0f;
 // A metre off a stand's centre line weighs as much as this many metres along it: an aircraft
 // on its own stand's line keeps it against a parallel neighbour whose stop lies a little nearer.
 constexpr float kLateralWeight = 10.0f;
+// An aircraft whose nose wheel is within kLinedUpLateral metres of a stand's line, its heading
+// within kLinedUpHdgt degrees of the stand's, is lined up with that stand.
+constexpr float kLinedUpLateral = 2.0f;
+constexpr float kLinedUpHdgt = 10.0f;
+// Stands whose stops lie closer than kAlternateReach metres, headings within kAlternateHdgt
+// degrees, are alternates, one place for aircraft of different sizes: no two aircraft can
+// stand at both at once, as the smallest wingspans are wider.
+constexpr float kAlternateReach = 7.5f;
+constexpr float kAlternateHdgt = 10.0f;
+// How far a stand's width class lies above the aircraft's, for a choice among alternates; a
+// stand without a class comes after those with one.
+constexpr int kUnknownClassExcess = 100;
+
+int ClassExcess(const AptStand& stand, char aircraft_class) {
+    return stand.width_class ? stand.width_class - aircraft_class : kUnknownClassExcess;
+}
 }  // namespace
+
+// The aircraft as one search sees it.
+struct Airport::SearchPose {
+    float x, z, hdgt;         // local position and true heading
+    bool guiding;             // a stand's display guides it
+    float takeover_max_hdgt;  // while guiding: the farthest another stand may be turned
+};
+
+bool Airport::Candidate(int i, const SearchPose& pose, double& score) const {
+    const Stand& s = stands_[i];
+    if (s.is_wet_) return false;
+    const StandFrame f = s.Frame(pose.x, pose.z, pose.hdgt);
+    const float local_hdgt = f.local_hdgt;
+    if (std::abs(local_hdgt) > kMaxStandHdgt) return false;
+    if (pose.guiding && i != active_stand_ && std::abs(local_hdgt) > pose.takeover_max_hdgt)
+        return false;
+
+    float nw_x = f.LateralAt(plane.nw_z);
+    float nw_dist = f.DistAt(plane.nw_z);
+
+    if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > kMaxStandReach) return false;
+    if (nw_dist < -kMaxPastStop) return false;
+    if (nw_dist > kConeStartDist) {
+        // Only stands inside a cone ahead of the nose, and not behind a turn the aircraft
+        // cannot make.
+        float a = static_cast<float>(std::atan(static_cast<double>(nw_x) / nw_dist) / kD2R);
+        if (std::abs(a) > kMaxConeBearing) return false;
+        float r = RA(-a - local_hdgt);
+        if (nw_x > kTurnTestLateral && r < -kMaxTurn) return false;
+        if (nw_x < -kTurnTestLateral && r > kMaxTurn) return false;
+    }
+    // Last, as it reads the stand's record: most stands are out of reach.
+    if (!StandTakes(*s.as_, plane.size)) return false;
+    const float weighted_x = kLateralWeight * nw_x;
+    score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
+    return true;
+}
+
+void Airport::ChooseAlternate(int& best, double& best_score, const SearchPose& pose) const {
+    const char aircraft_class = plane.size.width_class;
+    const Stand& first = stands_[best];
+    int excess = ClassExcess(*first.as_, aircraft_class);
+    if (!aircraft_class || excess == 0) return;
+    const int first_index = best;
+    for (int i = 0; i < (int)stands_.size(); ++i) {
+        const Stand& s = stands_[i];
+        const float dx = s.x_ - first.x_, dz = s.z_ - first.z_;
+        if (i == first_index || dx * dx + dz * dz >= kAlternateReach * kAlternateReach ||
+            std::abs(RA(s.as_->hdgt - first.as_->hdgt)) > kAlternateHdgt)
+            continue;
+        double score;
+        const int e = ClassExcess(*s.as_, aircraft_class);
+        if (!Candidate(i, pose, score) || e > excess) continue;
+        if (e == excess && score >= best_score) continue;
+        best = i;
+        best_score = score;
+        excess = e;
+    }
+}
+
+bool Airport::KeepsGuidedStand(int best, const SearchPose& pose) {
+    double active_score;
+    if (!pose.guiding || active_stand_ < 0 || best == active_stand_ ||
+        !Candidate(active_stand_, pose, active_score)) {
+        takeover_stand_ = -1;
+        return false;
+    }
+    auto lined_up = [&](int i) {
+        const StandFrame f = stands_[i].Frame(pose.x, pose.z, pose.hdgt);
+        return std::abs(f.LateralAt(plane.nw_z)) <= kLinedUpLateral &&
+               std::abs(f.local_hdgt) <= kLinedUpHdgt;
+    };
+    if (lined_up(active_stand_)) {
+        takeover_stand_ = -1;
+        return true;
+    }
+    if (!lined_up(best) && best != takeover_stand_) {
+        takeover_stand_ = best;
+        return true;
+    }
+    takeover_stand_ = -1;
+    return false;
+}
 
 void Airport::FindNearestStand() {
     if (active_stand_ >= 0 && active_stand_ == selected_stand_) return;
+    // The docking is over: the service stays where it was, whatever the search would find.
+    if (state_ == DONE) return;
 
-    float plane_x = XPLMGetDataf(plane_x_dr);
-    float plane_z = XPLMGetDataf(plane_z_dr);
-    float plane_hdgt = XPLMGetDataf(plane_true_psi_dr);
+    SearchPose pose{XPLMGetDataf(plane_x_dr), XPLMGetDataf(plane_z_dr),
+                    XPLMGetDataf(plane_true_psi_dr), false, kTakeoverMaxHdgt};
 
     int best = -1;
     double best_score = 1.0e10;
@@ -141,43 +243,25 @@ void Airport::FindNearestStand() {
         best = selected_stand_;
         best_score = 0.0;
     } else {
-        const bool guiding = state_ == TRACK || state_ == GOOD || state_ == BAD || state_ == PARKED;
-        float takeover_max_hdgt = kTakeoverMaxHdgt;
-        if (guiding && active_stand_ >= 0) {
+        pose.guiding = state_ == TRACK || state_ == GOOD || state_ == BAD || state_ == PARKED;
+        if (pose.guiding && active_stand_ >= 0) {
             float active_off =
-                std::abs(stands_[active_stand_].Frame(plane_x, plane_z, plane_hdgt).local_hdgt);
-            takeover_max_hdgt = std::min(kTakeoverMaxHdgt, active_off + kTakeoverHdgtMargin);
+                std::abs(stands_[active_stand_].Frame(pose.x, pose.z, pose.hdgt).local_hdgt);
+            pose.takeover_max_hdgt = std::min(kTakeoverMaxHdgt, active_off + kTakeoverHdgtMargin);
         }
         for (int i = 0; i < (int)stands_.size(); ++i) {
-            const Stand& s = stands_[i];
-            if (s.is_wet_) continue;
-            const StandFrame f = s.Frame(plane_x, plane_z, plane_hdgt);
-            const float local_hdgt = f.local_hdgt;
-            if (std::abs(local_hdgt) > kMaxStandHdgt) continue;
-            if (guiding && i != active_stand_ && std::abs(local_hdgt) > takeover_max_hdgt) continue;
-
-            float nw_x = f.LateralAt(plane.nw_z);
-            float nw_dist = f.DistAt(plane.nw_z);
-
-            if (std::sqrt(nw_x * nw_x + nw_dist * nw_dist) > kMaxStandReach) continue;
-            if (nw_dist < -kMaxPastStop) continue;
-            if (nw_dist > kConeStartDist) {
-                // Only stands inside a cone ahead of the nose, and not behind a turn the
-                // aircraft cannot make.
-                float a = static_cast<float>(std::atan(static_cast<double>(nw_x) / nw_dist) / kD2R);
-                if (std::abs(a) > kMaxConeBearing) continue;
-                float r = RA(-a - local_hdgt);
-                if (nw_x > kTurnTestLateral && r < -kMaxTurn) continue;
-                if (nw_x < -kTurnTestLateral && r > kMaxTurn) continue;
-            }
-            const float weighted_x = kLateralWeight * nw_x;
-            double score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
-            if (score < best_score) {
+            double score;
+            if (Candidate(i, pose, score) && score < best_score) {
                 best = i;
                 best_score = score;
             }
         }
-        if (best < 0) return;
+        if (best < 0) {
+            takeover_stand_ = -1;
+            return;
+        }
+        ChooseAlternate(best, best_score, pose);
+        if (KeepsGuidedStand(best, pose)) return;
     }
 
     if (best == active_stand_) return;

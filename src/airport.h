@@ -206,14 +206,26 @@ class Airport {
     void SetDgsType(int dgs_type);
     void DgsMoveCloser();
 
-    // Makes the stand the user picked, or else the one the aircraft is taxiing to, the active
-    // stand in ENGAGED; a search that finds none changes nothing. Run by StateMachine.
+    // Makes the stand the user picked, or else the one the aircraft is taxiing to and that can
+    // take it, the active stand in ENGAGED; a search that finds none changes nothing, nor one
+    // in DONE. Run by StateMachine.
     void FindNearestStand();
     float StateMachine();  // one docking step; returns the next flight-loop interval
     void FlushUserCfg();   // writes the user's configuration file when something changed
 
   private:
     friend struct AirportTestAccess;
+    struct SearchPose;
+
+    // Whether stand i can take the aircraft and may be the one it is taxiing to, and how well
+    // it lies for it (lower is better).
+    bool Candidate(int i, const SearchPose& pose, double& score) const;
+    // Of the alternates of stand `best` (stops a few metres apart), the one whose width class
+    // is nearest the aircraft's, into `best` and `best_score`.
+    void ChooseAlternate(int& best, double& best_score, const SearchPose& pose) const;
+    // Whether the guided stand keeps the service although `best` won this search: the
+    // aircraft is lined up with the guided stand, or `best` has not yet won twice in a row.
+    bool KeepsGuidedStand(int best, const SearchPose& pose);
 
     bool Guiding() const { return active_stand_ >= 0 && state_ >= TRACK && state_ <= PARKED; }
 
@@ -222,6 +234,7 @@ class Airport {
     std::vector<Stand> stands_;
     int active_stand_ = -1;
     int selected_stand_ = -1;
+    int takeover_stand_ = -1;  // won the last search while another stand was guided to
     bool user_cfg_changed_ = false;
     bool user_cfg_kept_ = false;  // the user's file is there but unreadable: never replaced
     DgsStatus status_ = DgsStatus::kNone;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <numeric>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -36,6 +37,67 @@ std::string_view WithoutTrailingCr(std::string_view line) {
 
 bool ContainsDigit(std::string_view s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `line` begins with the literal `prefix`: a few byte comparisons of a known length,
+// wherever the compiler leaves the call.
+template <std::size_t N>
+bool Begins(std::string_view line, const char (&prefix)[N]) {
+    return line.size() >= N - 1 && std::memcmp(line.data(), prefix, N - 1) == 0;
+}
+
+// The words of apt.dat for the stands' types, operations and aircraft kinds.
+template <typename Value>
+struct Word {
+    std::string_view word;
+    Value value;
+};
+
+constexpr Word<StandType> kStandTypes[] = {{"gate", StandType::kGate},
+                                           {"hangar", StandType::kHangar},
+                                           {"misc", StandType::kMisc},
+                                           {"tie_down", StandType::kTieDown}};
+
+constexpr Word<StandOperation> kOperations[] = {
+    {"none", StandOperation::kNone},         {"general_aviation", StandOperation::kGeneralAviation},
+    {"airline", StandOperation::kAirline},   {"cargo", StandOperation::kCargo},
+    {"military", StandOperation::kMilitary},
+};
+
+constexpr Word<std::uint8_t> kKinds[] = {
+    {"heavy", aircraft_kind::kHeavy},
+    {"jets", aircraft_kind::kJets},
+    {"turboprops", aircraft_kind::kTurboprops},
+    {"props", aircraft_kind::kProps},
+    {"helos", aircraft_kind::kHelos},
+    {"fighters", aircraft_kind::kFighters},
+    {"all", aircraft_kind::kAll},
+};
+
+// The value of `word` in `words`; `none` for a word it does not hold.
+template <typename Value, std::size_t N>
+Value ValueOf(const Word<Value> (&words)[N], std::string_view word, Value none) {
+    for (const Word<Value>& w : words)
+        if (w.word.size() == word.size() && w.word[0] == word[0] && w.word == word) return w.value;
+    return none;
+}
+
+template <typename Value, std::size_t N>
+const char* WordOf(const Word<Value> (&words)[N], Value value) {
+    for (const Word<Value>& w : words)
+        if (w.value == value) return w.word.data();
+    return "";
+}
+
+// The kinds of "heavy|jets|turboprops" and the like; words it does not know add none.
+std::uint8_t KindsOf(std::string_view list) {
+    std::uint8_t kinds = 0;
+    for (std::size_t begin = 0; begin <= list.size();) {
+        std::size_t end = std::min(list.find('|', begin), list.size());
+        kinds |= ValueOf(kKinds, list.substr(begin, end - begin), std::uint8_t{0});
+        begin = end + 1;
+    }
+    return kinds;
 }
 
 // Whether the cab of `jw` ends closer than kJetwayReach to `stand`, whose latitude's cosine is
@@ -163,20 +225,22 @@ class AptDatParser {
             // routes, signs) then cost one comparison.
             switch (line[1]) {
                 case '3':
-                    if (line.starts_with("1300 "))
+                    if (Begins(line, "1300 "))
                         AddStand(line);
-                    else if (line.starts_with("1302 icao_code "))
+                    else if (Begins(line, "1301 "))
+                        AddStandInfo(line);
+                    else if (Begins(line, "1302 icao_code "))
                         RenameAirport(line);
                     return;
                 case '5':
-                    if (line.starts_with("1500 ")) AddJetway(line);
+                    if (Begins(line, "1500 ")) AddJetway(line);
                     return;
                 case '0':
-                    if (line.starts_with("1054 ")) current_->has_tower = true;
+                    if (Begins(line, "1054 ")) current_->has_tower = true;
                     return;
                 default: return;
             }
-        } else if (current_ && line.starts_with("54 ")) {
+        } else if (current_ && Begins(line, "54 ")) {
             current_->has_tower = true;
         }
     }
@@ -186,13 +250,21 @@ class AptDatParser {
         std::unique_ptr<AptAirport> arpt = std::move(current_);
         if (arpt->has_tower && !arpt->stands.empty()) {
             MarkJetwayStands(*arpt);
-            arpt->stands.shrink_to_fit();
-            std::sort(arpt->stands.begin(), arpt->stands.end());
+            if (arpt->airlines) {
+                SortWithAirlines(*arpt);
+            } else {
+                arpt->stands.shrink_to_fit();
+                std::sort(arpt->stands.begin(), arpt->stands.end());
+            }
             out_.airports.emplace_back(header_id_, std::move(arpt));
         } else {
             spare_ = std::move(arpt);  // the next airport reuses the record and its storage
         }
         jetways_.clear();
+        info_open_ = false;
+        stand_lists_.clear();
+        // Clearing a hash map wipes all its buckets, and most airports have no airline lists.
+        if (!list_ids_.empty()) list_ids_.clear();
     }
 
   private:
@@ -222,6 +294,7 @@ class AptDatParser {
             current_->id.assign(id);
             current_->has_tower = false;
             current_->stands.clear();
+            current_->airlines.reset();
         } else {
             current_ = std::make_unique<AptAirport>(header_id_);
         }
@@ -234,6 +307,7 @@ class AptDatParser {
 
     // A row whose position or heading cannot be read, or is no finite number, gives no stand.
     void AddStand(std::string_view line) {
+        info_open_ = false;
         line = WithoutTrailingCr(line);
         FieldScanner scan(line);
         AptStand stand;
@@ -243,13 +317,88 @@ class AptDatParser {
         // nan, inf and numbers out of range would place the post at NaN.
         if (!std::isfinite(stand.lat) || !std::isfinite(stand.lon) || !std::isfinite(stand.hdgt))
             return;
-        if (scan.SkipWord() && scan.SkipWord()) {
+        std::string_view type, kinds;
+        if (scan.ReadWord(type)) stand.type = ValueOf(kStandTypes, type, StandType::kNotGiven);
+        if (scan.ReadWord(kinds)) {
+            stand.kinds = KindsOf(kinds);
             std::size_t pos = scan.OffsetAfterSpace();
             if (pos < line.size()) stand.name.assign(line.substr(pos));
         }
         // Room for 50 stands comes with the first: most airports of the global file have none.
         if (current_->stands.empty()) current_->stands.reserve(50);
         current_->stands.push_back(std::move(stand));
+        if (current_->airlines) stand_lists_.push_back(0);
+        info_open_ = true;
+    }
+
+    // A 1301 row tells of the stand of the nearest 1300 row before it: once, and only when that
+    // row gave a stand.
+    void AddStandInfo(std::string_view line) {
+        if (!info_open_) return;
+        info_open_ = false;
+        AptStand& stand = current_->stands.back();
+        FieldScanner scan(line);
+        std::string_view width, operation;
+        if (!(scan.SkipInt() && scan.ReadWord(width))) return;
+        if (width.size() == 1 && width[0] >= 'A' && width[0] <= 'F') stand.width_class = width[0];
+        if (!scan.ReadWord(operation)) return;
+        stand.operation = ValueOf(kOperations, operation, StandOperation::kNotGiven);
+
+        // The codes separated by single blanks: as the row has them where WorldEditor wrote it,
+        // else joined so.
+        std::string_view rest = line.substr(scan.OffsetAfterSpace());
+        while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= ' ')
+            rest.remove_suffix(1);
+        bool single_blanks = true;
+        for (std::size_t i = 0; i < rest.size() && single_blanks; ++i)
+            if (static_cast<unsigned char>(rest[i]) <= ' ')
+                single_blanks = rest[i] == ' ' && static_cast<unsigned char>(rest[i + 1]) > ' ';
+        if (single_blanks) {
+            codes_.assign(rest);
+        } else {
+            codes_.clear();
+            for (std::string_view code; scan.ReadWord(code);) {
+                if (!codes_.empty()) codes_ += ' ';
+                codes_ += code;
+            }
+        }
+        if (codes_.empty()) return;
+        auto it = list_ids_.find(codes_);
+        if (it == list_ids_.end()) {
+            if (!current_->airlines) {
+                current_->airlines = std::make_unique<StandAirlines>();
+                stand_lists_.assign(current_->stands.size(), 0);
+            }
+            StandAirlines& airlines = *current_->airlines;
+            // Ids and ends have their limits; a list beyond them is not kept.
+            if (list_ids_.size() >= UINT16_MAX ||
+                airlines.codes.size() > UINT32_MAX - codes_.size())
+                return;
+            it = list_ids_.emplace(codes_, list_ids_.size()).first;
+            airlines.codes += codes_;
+            airlines.list_ends.push_back(static_cast<std::uint32_t>(airlines.codes.size()));
+        }
+        stand_lists_.back() = static_cast<std::uint16_t>(it->second + 1);
+    }
+
+    // Sorts the stands by name as the table wants them, their airline lists with them.
+    void SortWithAirlines(AptAirport& arpt) {
+        std::vector<AptStand>& stands = arpt.stands;
+        std::vector<std::uint32_t> order(stands.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&stands](std::uint32_t a, std::uint32_t b) { return stands[a] < stands[b]; });
+        std::vector<AptStand> sorted;
+        sorted.reserve(stands.size());
+        std::vector<std::uint16_t>& lists = arpt.airlines->stand_lists;
+        lists.reserve(stands.size());
+        for (std::uint32_t i : order) {
+            sorted.push_back(std::move(stands[i]));
+            lists.push_back(stand_lists_[i]);
+        }
+        stands = std::move(sorted);
+        arpt.airlines->codes.shrink_to_fit();
+        arpt.airlines->list_ends.shrink_to_fit();
     }
 
     // A row that cannot be read to its length gives no jetway.
@@ -281,6 +430,12 @@ class AptDatParser {
     std::unique_ptr<AptAirport> current_;
     std::string header_id_;  // the id in current_'s header, before any rename
     std::unique_ptr<AptAirport> spare_;
+    bool info_open_ = false;  // the last 1300 row gave a stand that no 1301 row told of yet
+    // The current airport's stands' airline lists (their ids + 1, 0 for none), once one has
+    // any; each distinct list with its id; the list of the row being read.
+    std::vector<std::uint16_t> stand_lists_;
+    std::unordered_map<std::string, std::size_t> list_ids_;
+    std::string codes_;
     std::vector<Jetway> jetways_;
     CabIndex cabs_;
 };
@@ -481,6 +636,28 @@ std::vector<const AptAirport*> AirportRecords() {
 }
 
 int CollectedStandCount() { return n_stands; }
+
+const char* StandTypeWord(StandType type) { return WordOf(kStandTypes, type); }
+
+const char* OperationWord(StandOperation operation) { return WordOf(kOperations, operation); }
+
+std::string KindsWords(std::uint8_t kinds) {
+    std::string words;
+    for (const Word<std::uint8_t>& k : kKinds) {
+        if (k.value == aircraft_kind::kAll || !(kinds & k.value)) continue;
+        if (!words.empty()) words += '|';
+        words += k.word;
+    }
+    return words;
+}
+
+std::string_view AptAirport::Airlines(const AptStand& stand) const {
+    if (!airlines) return {};
+    std::size_t list = airlines->stand_lists[static_cast<std::size_t>(&stand - stands.data())];
+    if (list == 0) return {};
+    std::uint32_t begin = list > 1 ? airlines->list_ends[list - 2] : 0;
+    return std::string_view(airlines->codes).substr(begin, airlines->list_ends[list - 1] - begin);
+}
 
 const AptAirport* AptAirport::LookupAirport(const std::string& id) {
     auto it = airports.find(id);

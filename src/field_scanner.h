@@ -267,10 +267,18 @@ class FieldScanner {
 
     // "%*s": at least one character that is not white space.
     bool SkipWord() {
+        std::string_view word;
+        return ReadWord(word);
+    }
+
+    // "%s" without a copy: at least one character that is not white space.
+    bool ReadWord(std::string_view& out) {
         SkipSpace();
         const char* q = p_;
-        while (q < end_ && !IsSpace(*q)) ++q;
+        // Every byte above the blank is no white space: most need one comparison.
+        while (q < end_ && (static_cast<unsigned char>(*q) > ' ' || !IsSpace(*q))) ++q;
         if (q == p_) return false;
+        out = std::string_view(p_, static_cast<std::size_t>(q - p_));
         p_ = q;
         return true;
     }

@@ -48,6 +48,7 @@ void Plane::PlaneLoadedCb() {
     char raw_icao[41] = {};
     XPLMGetDatab(acf_icao_dr, raw_icao, 0, 40);
     icao = NormaliseIcao(raw_icao);
+    size = AircraftSizeOf(icao);
 
     float plane_cg_z = XPLMGetDataf(acf_cg_z_dr) * kFoot;
     float gear_z[2];
@@ -80,6 +81,11 @@ void Plane::PlaneLoadedCb() {
         "plane loaded: %s, plane_cg_z: %1.2f, nw_z: %1.2f, mw_z: %1.2f, pe_y_0_valid: %d, "
         "pe_y_0: %0.2f, is_helicopter: %d",
         icao.c_str(), plane_cg_z, nw_z, mw_z, pe_y_0_valid, pe_y_0, is_helicopter);
+    if (size.width_class)
+        LogMsg("plane size: width class %c, kind %s", size.width_class,
+               KindsWords(size.kind).c_str());
+    else
+        LogMsg("plane size: '%s' not in the type table, every stand may take it", icao.c_str());
 }
 
 void Plane::ResetBeacon() {

@@ -1,9 +1,11 @@
-// What the guidance knows of the user's aircraft: its type designator, wheel positions,
-// pilot eye height, helicopter flag and two per-type options, read at each aircraft load;
+// What the guidance knows of the user's aircraft: its type designator and size, wheel
+// positions, pilot eye height, helicopter flag and two per-type options, read at each load;
 // and the beacon (or engine) state, debounced in time.
 #pragma once
 
 #include <string>
+
+#include "aircraft_types.h"
 
 class Plane {
   public:
@@ -21,6 +23,7 @@ class Plane {
     float pe_y_0 = 0;                  // pilot eye above the centre of gravity, m
     bool pe_y_0_valid = false;         // pe_y_0 came from the aircraft file
     bool is_helicopter = false;
+    AircraftSize size;  // from the type table; nothing known for a type it lacks
 
     // Reads the newly loaded user aircraft.
     void PlaneLoadedCb();

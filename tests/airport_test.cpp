@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "XPLMGraphics.h"
+#include "aircraft_types.h"
 #include "airport.h"
 #include "airport_testing.h"
 #include "plane.h"
@@ -332,19 +333,34 @@ class StandSelection : public AirportTest {
         const char* name;
         double north, east;
         float hdgt;
+        char width_class = 0;  // with a 1301 row of this class
+        const char* kinds = "jets";
     };
 
     std::unique_ptr<Airport> Apron(const std::vector<At>& stands) {
         std::string apt = "1 0 0 0 XSEL S\n54 1 T\n";
         for (const At& s : stands) {
-            char row[160];
+            char row[200];
             std::snprintf(
-                row, sizeof row, "1300 %.9f %.9f %.2f gate jets %s\n", kLat + s.north / 111120.0,
-                kLon + s.east / (111120.0 * std::cos(kLat * 0.017453292)), s.hdgt, s.name);
+                row, sizeof row, "1300 %.9f %.9f %.2f gate %s %s\n", kLat + s.north / 111120.0,
+                kLon + s.east / (111120.0 * std::cos(kLat * 0.017453292)), s.hdgt, s.kinds, s.name);
             apt += row;
+            if (s.width_class) apt += std::string("1301 ") + s.width_class + " airline\n";
         }
         Airports(apt);
         return Airport::LoadAirport("XSEL");
+    }
+
+    // Stand O1 at the origin facing north and `neighbour`; the aircraft on O1's line 50 m out
+    // got O1, and the docking is in `state`.
+    std::unique_ptr<Airport> GuidedToO1(const At& neighbour, Airport::state_t state) {
+        auto a = Apron({{"O1", 0, 0, 0}, neighbour});
+        if (!a) return a;
+        a->ResetState(Airport::ACTIVE);
+        PlaceAircraft(kLat, kLon, 0, 0, 50);
+        if (Chosen(*a) != "O1") return nullptr;
+        T::set_state(*a, state);
+        return a;
     }
 
     // The stand the search makes active, "-" for none.
@@ -487,15 +503,143 @@ TEST_F(StandSelection, WhileGuidingOnlyAStandAlongTheHeadingTakesOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto a = Apron({{"O1", 0, 0, 0}, c.neighbour});
+        auto a = GuidedToO1(c.neighbour, c.state);
         ASSERT_NE(a, nullptr);
-        a->ResetState(Airport::ACTIVE);
-        PlaceAircraft(kLat, kLon, 0, 0, 50);
-        ASSERT_EQ(Chosen(*a), "O1");
-        T::set_state(*a, c.state);
         PlaceAircraft(kLat, kLon, 0, c.east, c.south, c.hdgt);
+        Chosen(*a);  // while guiding, a takeover may need two searches
         EXPECT_EQ(Chosen(*a), c.chosen);
     }
+}
+
+// The alternate stands of a big terminal: 233 (class E) between 233L and 233R (class C), their
+// stops 3 m apart, all facing north; a search with the aircraft's nose wheel 40 m out.
+TEST_F(StandSelection, TakesAStandThatFitsTheAircraftAndOfAlternatesTheNearestInSize) {
+    const char* heavy_jets = "heavy|jets";
+    const std::vector<At> alternates = {{"233", 0, 0, 0, 'E', heavy_jets},
+                                        {"233L", 0, -3, 0, 'C', heavy_jets},
+                                        {"233R", 0, 3, 0, 'C', heavy_jets}};
+    const std::vector<At> no_classes = {{"233", 0, 0, 0, 0, heavy_jets},
+                                        {"233L", 0, -3, 0, 0, heavy_jets},
+                                        {"233R", 0, 3, 0, 0, heavy_jets}};
+    struct {
+        const char* what;
+        std::vector<At> stands;
+        const char* type;
+        float east;  // the nose wheel's, of 233's line
+        const char* chosen;
+    } cases[] = {
+        {"an A320 on 233L's line", alternates, "A320", -3, "233L"},
+        {"an A320 on 233R's line", alternates, "A320", 3, "233R"},
+        {"an A320 on 233's line: the first class C alternate", alternates, "A320", 0, "233L"},
+        {"a B77W on 233L's line: the class C stands are too small", alternates, "B77W", -3, "233"},
+        {"a B752 (class D) on 233R's line", alternates, "B752", 3, "233"},
+        {"an A388 fits none", alternates, "A388", 0, "-"},
+        {"a C172 fits none: no props", alternates, "C172", 0, "-"},
+        {"a type the table lacks: the nearest line, as without classes", alternates, "ZZZZ", 0,
+         "233"},
+        {"no classes in the data", no_classes, "A320", 0, "233"},
+        {"no classes in the data, a B77W", no_classes, "B77W", -3, "233L"},
+        {"class C stands 10 m aside are no alternates",
+         {{"233", 0, 0, 0, 'E', heavy_jets}, {"233L", 0, -10, 0, 'C', heavy_jets}},
+         "A320",
+         0,
+         "233"},
+        {"nor a class C stand turned 20 degrees",
+         {{"233", 0, 0, 0, 'E', heavy_jets}, {"233L", 0, -1, 20, 'C', heavy_jets}},
+         "A320",
+         0,
+         "233"},
+        {"an alternate without a class comes after one with a class",
+         {{"233", 0, 0, 0, 'F', heavy_jets},
+          {"233L", 0, -3, 0, 0, heavy_jets},
+          {"233R", 0, 3, 0, 'E', heavy_jets}},
+         "A320",
+         0,
+         "233R"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = Apron(c.stands);
+        ASSERT_NE(a, nullptr);
+        plane.size = AircraftSizeOf(c.type);
+        a->ResetState(Airport::ACTIVE);
+        PlaceAircraft(kLat, kLon, 0, c.east, 40);
+        EXPECT_EQ(Chosen(*a), c.chosen);
+    }
+}
+
+TEST_F(StandSelection, APickedStandIsTakenWhetherItFitsOrNot) {
+    auto a = Apron({{"A1", 0, 0, 0, 'C', "jets"}});
+    plane.size = AircraftSizeOf("A388");
+    PlaceAircraft(kLat, kLon, 0, 0, 40);
+    EXPECT_EQ(Chosen(*a), "-");
+    a->SetSelectedStand(0);
+    EXPECT_EQ(Chosen(*a), "A1");
+}
+
+// The own stand O1 and a neighbour N1; the aircraft guided to O1 moves between searches.
+TEST_F(StandSelection, WhileGuidingATakeoverNeedsTheAircraftLinedUpOrTwoWinsInARow) {
+    struct Pos {
+        float east, south;  // the nose wheel's, of O1's stop
+    };
+    // 8 m east of O1: an aircraft 5 m east is lined up with neither, and nearer N1's line.
+    const At n1 = {"N1", 0, 8, 0};
+    struct {
+        const char* what;
+        At neighbour;
+        Airport::state_t state;
+        std::vector<Pos> searches;
+        const char* chosen;  // after the last
+    } cases[] = {
+        {"one search between the lines", n1, Airport::TRACK, {{5, 30}}, "O1"},
+        {"two searches in a row", n1, Airport::TRACK, {{5, 30}, {5, 30}}, "N1"},
+        {"weaving back onto the own line between searches",
+         n1,
+         Airport::TRACK,
+         {{5, 30}, {0, 30}, {5, 30}, {0, 30}, {5, 30}},
+         "O1"},
+        {"in PARKED as in TRACK", n1, Airport::PARKED, {{5, 30}, {0, 30}, {5, 30}}, "O1"},
+        {"before the guidance one search is enough", n1, Airport::ENGAGED, {{5, 30}}, "N1"},
+        {"lined up with the neighbour, it takes over at once", n1, Airport::TRACK, {{8, 30}}, "N1"},
+        {"within 2 m of the guided line the guided stand keeps the service",
+         {"N1", 0, 1.5, 0},
+         Airport::TRACK,
+         {{1.5, 30}, {1.5, 30}, {1.5, 30}},
+         "O1"},
+        {"2.5 m off it, a neighbour there takes over",
+         {"N1", 0, 2.5, 0},
+         Airport::TRACK,
+         {{2.5, 30}},
+         "N1"},
+        {"past the own stop, the next stand on the line at once",
+         {"N1", 20, 0, 0},
+         Airport::BAD,
+         {{0, -6}},
+         "N1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = GuidedToO1(c.neighbour, c.state);
+        ASSERT_NE(a, nullptr);
+        std::string chosen;
+        for (Pos p : c.searches) {
+            PlaceAircraft(kLat, kLon, 0, p.east, p.south);
+            chosen = Chosen(*a);
+        }
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
+TEST_F(StandSelection, NoSearchMovesTheServiceOnceTheDockingIsDone) {
+    auto a = Apron({{"O1", 0, 0, 0}, {"P1", 0, 2, 0}});
+    a->ResetState(Airport::ACTIVE);
+    PlaceAircraft(kLat, kLon, 0, 0, 0.4f);
+    ASSERT_EQ(Chosen(*a), "O1");
+    T::set_state(*a, Airport::DONE);
+    PlaceAircraft(kLat, kLon, 0, 2, 0.4f);  // on P1's line at its stop
+    EXPECT_EQ(Chosen(*a), "O1");
+    EXPECT_EQ(Chosen(*a), "O1");
+    EXPECT_EQ(a->state(), Airport::DONE);
 }
 
 TEST_F(StandSelection, LogsTheChoiceAndLeavesItWhenNothingFits) {

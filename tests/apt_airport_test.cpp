@@ -149,6 +149,78 @@ TEST_F(AptParser, ReadsPositionAndHeadingOfAStand) {
     EXPECT_EQ(CollectedStandCount(), 1);
 }
 
+// Each stand of XAAA as "name type kinds width operation [airlines]", "-" where not given.
+std::string StandInfo() {
+    const AptAirport* a = AptAirport::LookupAirport("XAAA");
+    if (!a) return "no XAAA";
+    std::string out;
+    auto given = [](std::string text) { return text.empty() ? std::string("-") : text; };
+    for (const AptStand& s : a->stands) {
+        if (!out.empty()) out += "; ";
+        out += s.name + " " + given(StandTypeWord(s.type)) + " " + given(KindsWords(s.kinds)) +
+               " " + given(std::string(s.width_class ? 1 : 0, s.width_class)) + " " +
+               given(OperationWord(s.operation)) + " [" + std::string(a->Airlines(s)) + "]";
+    }
+    return out;
+}
+
+TEST_F(AptParser, ReadsTheStandsTypeKindsAndTheir1301Row) {
+    struct {
+        const char* what;
+        const char* rows;  // after XAAA's header and tower
+        const char* stands;
+    } cases[] = {
+        {"a 1300 row and its 1301 row",
+         "1300 51.4728 -0.4442 89.8 gate heavy|jets 233L\n1301 C airline baw afr klm\n",
+         "233L gate heavy|jets C airline [baw afr klm]"},
+        {"no airlines, a blank at the end", "1300 1 2 3 gate heavy|jets 233\n1301 E airline \n",
+         "233 gate heavy|jets E airline []"},
+        {"blanks and tabs between the codes", "1300 1 2 3 misc props P\n1301 A cargo  ups\tfdx\n",
+         "P misc props A cargo [ups fdx]"},
+        {"no 1301 row: no width, operation or airlines", "1300 1 2 3 tie_down props T1\n",
+         "T1 tie_down props - - []"},
+        {"every type and the kinds all",
+         "1300 1 2 3 hangar all H\n1300 1 2 3 tie_down helos T\n1300 1 2 3 misc fighters M\n",
+         "H hangar heavy|jets|turboprops|props|helos|fighters - - []; M misc fighters - - []; "
+         "T tie_down helos - - []"},
+        {"words it does not know give nothing", "1300 1 2 3 ramp heli|jets|x X\n1300 1 2 3 g j Y\n",
+         "X - jets - - []; Y - - - - []"},
+        {"a width that is no class letter",
+         "1300 1 2 3 gate jets A\n1301 G military\n"
+         "1300 1 2 3 gate jets B\n1301 c none\n1300 1 2 3 gate jets C\n1301 F\n",
+         "A gate jets - military []; B gate jets - none []; C gate jets F - []"},
+        {"an operation it does not know", "1300 1 2 3 gate jets A\n1301 D private abc\n",
+         "A gate jets D - [abc]"},
+        {"rows between the 1300 row and its 1301 row",
+         "1300 1 2 3 gate jets A\n1500 1 2 3 3 1 0 5 0\n1301 D airline\n",
+         "A gate jets D airline []"},
+        {"a second 1301 row is passed over",
+         "1300 1 2 3 gate jets A\n1301 D airline\n1301 F cargo fdx\n", "A gate jets D airline []"},
+        {"a 1301 row after a 1300 row that gave no stand is passed over",
+         "1300 1 2 3 gate jets A\n1300 x 2 3 gate jets B\n1301 F cargo fdx\n",
+         "A gate jets - - []"},
+        {"a 1301 row before the first 1300 row is passed over",
+         "1301 F cargo fdx\n1300 1 2 3 gate jets A\n", "A gate jets - - []"},
+        {"sorted by name, each stand keeps its own",
+         "1300 1 2 3 gate jets B\n1301 C airline aaa\n1300 1 2 3 gate heavy A\n"
+         "1301 E cargo bbb ccc\n",
+         "A gate heavy E cargo [bbb ccc]; B gate jets C airline [aaa]"},
+        {"the previous airport's last stand is not told of",
+         "1300 1 2 3 gate jets A\n1 0 0 0 XBBB B\n54 1 T\n1301 F cargo fdx\n"
+         "1300 1 2 3 gate jets B\n",
+         "A gate jets - - []"},
+    };
+    for (const auto& c : cases) {
+        for (bool crlf : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (crlf ? " (CRLF)" : " (LF)"));
+            ResetAirportTable();
+            std::string text = std::string(kHeader) + "1 0 0 0 XAAA A\n54 1 T\n" + c.rows;
+            Parse(crlf ? WithCrLf(text) : text);
+            EXPECT_EQ(StandInfo(), c.stands);
+        }
+    }
+}
+
 TEST_F(AptParser, LogsTheFileAndHeadersWithoutAnId) {
     Parse("1 0 0 0\n1 0 0 x XAAA\n1 0 0 0 XBBB B\n");
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{
@@ -321,8 +393,8 @@ TEST_F(AptLookup, DumpLogsEveryStand) {
 }
 
 TEST(AptStand, OrdersByNameBytesOnly) {
-    AptStand a{"A", 5.0, 5.0, 5.0f, true};
-    AptStand b{"B", 1.0, 1.0, 1.0f, false};
+    AptStand a{"A", 5.0, 5.0, 5.0f, true, 'F'};
+    AptStand b{"B", 1.0, 1.0, 1.0f, false, 'A'};
     AptStand high{"\xC3\x84", 0, 0, 0, false};  // a byte above 0x7f sorts after ASCII
     EXPECT_TRUE(a < b);
     EXPECT_FALSE(b < a);

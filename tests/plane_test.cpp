@@ -33,6 +33,7 @@ class PlaneTest : public LinkedPluginTest {
         plane.pe_y_0 = 99.0f;
         plane.pe_y_0_valid = true;
         plane.is_helicopter = true;
+        plane.size = {'F', aircraft_kind::kHeavy};
         TakeLog();
         plane.PlaneLoadedCb();
     }
@@ -62,6 +63,30 @@ TEST_F(PlaneTest, DesignatorIsNormalisedToFourCharacters) {
         sim::SetBytes(kIcaoDr, bytes);
         Load();
         EXPECT_EQ(plane.icao, c.icao);
+    }
+}
+
+TEST_F(PlaneTest, SizeComesFromTheTypeTable) {
+    struct {
+        const char* raw;
+        char width_class;
+        std::uint8_t kind;
+        const char* line;
+    } cases[] = {
+        {"A20N", 'C', aircraft_kind::kJets, "plane size: width class C, kind jets"},
+        {"B77W", 'E', aircraft_kind::kHeavy, "plane size: width class E, kind heavy"},
+        {"C172", 'A', aircraft_kind::kProps, "plane size: width class A, kind props"},
+        {"J3", 'A', aircraft_kind::kProps, "plane size: width class A, kind props"},
+        {"a320", 0, 0, "plane size: ' 320' not in the type table, every stand may take it"},
+        {"ZZZZ", 0, 0, "plane size: 'ZZZZ' not in the type table, every stand may take it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        sim::SetBytes(kIcaoDr, c.raw);
+        Load();
+        EXPECT_EQ(plane.size.width_class, c.width_class);
+        EXPECT_EQ(plane.size.kind, c.kind);
+        EXPECT_EQ(TakeLog().back(), c.line);
     }
 }
 
@@ -184,6 +209,7 @@ TEST_F(PlaneTest, LoadedLineSumsTheProfileUp) {
                              "Can't open '" + JetwayFile() + "'",
                              "plane loaded: B38M, plane_cg_z: -3.05, nw_z: -3.50, mw_z: 12.25, "
                              "pe_y_0_valid: 1, pe_y_0: 3.05, is_helicopter: 0",
+                             "plane size: width class C, kind jets",
                          }));
 }
 
@@ -202,6 +228,7 @@ TEST_F(PlaneTest, MissingAircraftFileIsSilent) {
                              "Can't open '" + JetwayFile() + "'",
                              "plane loaded: B38M, plane_cg_z: -3.05, nw_z: -3.05, mw_z: -3.05, "
                              "pe_y_0_valid: 0, pe_y_0: 0.00, is_helicopter: 0",
+                             "plane size: width class C, kind jets",
                          }));
 }
 
@@ -219,6 +246,7 @@ TEST_F(PlaneTest, HelicopterIgnoresTheAircraftFile) {
                              "Can't open '" + JetwayFile() + "'",
                              "plane loaded: EC35, plane_cg_z: 0.00, nw_z: -1.00, mw_z: 2.00, "
                              "pe_y_0_valid: 0, pe_y_0: 0.00, is_helicopter: 1",
+                             "plane size: width class A, kind helos",
                          }));
 }
 

@@ -181,16 +181,17 @@ TEST(UlvaronSim, ListsStandsAsThePluginBuildsThem) {
     int status = 0;
     std::string out = RunSim(args, status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("index\tname\ttype\tdgs_dist\tjetway\twet\tsource\n"
-                       "0\tA1\tV\t15.0\t1\t0\tdefault\n"),
+    EXPECT_NE(out.find("index\tname\ttype\tdgs_dist\tjetway\twet\tsource\tstand_type\tkinds\t"
+                       "width\toperation\tairlines\n"
+                       "0\tA1\tV\t15.0\t1\t0\tdefault\tgate\theavy|jets\t-\t-\t-\n"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("3\tB1\tV\t20.0\t0\t0\tshipped\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("3\tB1\tV\t20.0\t0\t0\tshipped\ttie_down\t"), std::string::npos) << out;
 
     dir.Write("root/Output/Ulvaron/XUDF.cfg", "M, 12.5, A1\n");
     out = RunSim(args, status);
-    EXPECT_NE(out.find("0\tA1\tM\t12.5\t1\t0\tuser\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("3\tB1\tM\t25.0\t0\t0\tdefault\n"), std::string::npos)
+    EXPECT_NE(out.find("0\tA1\tM\t12.5\t1\t0\tuser\t"), std::string::npos) << out;
+    EXPECT_NE(out.find("3\tB1\tM\t25.0\t0\t0\tdefault\t"), std::string::npos)
         << out;  // the shipped file is not read
 
     // An airport of a pack marked no_ulvaron is refused.
@@ -249,7 +250,8 @@ TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
 
 TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
     // X2, 8 degrees off X1, has its line cross X1's 60 m out, 58 m before its own stop: an
-    // aircraft on X1's line is served by X2 for a while, and parks at X1 all the same.
+    // aircraft still well aside of X1's line there is served by X2 for a while, and parks at X1
+    // all the same.
     TempDir root;
     WriteSimulatorRoot(root,
                        "I\n1200 fictional\n1 1400 0 0 XUDC Ulvaron Crossing Stands\n54 11810 TWR\n"
@@ -257,7 +259,7 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
                        "1300 47.4599770 8.5501074 8.0 gate jets X2\n99\n");
     int status = 0;
     std::string out = RunSim(
-        "--xp-root '" + root.path() + "' sweep --airport XUDC --count 12 --seed 3 --starts aligned",
+        "--xp-root '" + root.path() + "' sweep --airport XUDC --count 12 --seed 3 --starts random",
         status);
     EXPECT_EQ(status, 0) << out;
     int flipped = 0;
@@ -270,7 +272,7 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
     }
     EXPECT_GT(flipped, 0) << out;
     EXPECT_NE(
-        out.find("each flies again with: sweep --airport XUDC --starts aligned --replay SEED\n"),
+        out.find("each flies again with: sweep --airport XUDC --starts random --replay SEED\n"),
         std::string::npos)
         << out;
     EXPECT_NE(out.find("parked: 12/12, stop error m: median "), std::string::npos) << out;

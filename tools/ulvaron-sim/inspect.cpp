@@ -101,8 +101,12 @@ int ListStands(const std::string& xp_root, const std::string& plugin_dir, const 
     const StandCfg cfg = ReadStandCfg(id, &from_user);
     sim::ClearLog();
 
-    out << (tsv ? "index\tname\ttype\tdgs_dist\tjetway\twet\tsource\n"
+    out << (tsv ? "index\tname\ttype\tdgs_dist\tjetway\twet\tsource\tstand_type\tkinds\twidth"
+                  "\toperation\tairlines\n"
                 : "   #  name                     DGS        jetway water source\n");
+    const AptAirport& record = *AptAirport::LookupAirport(id);
+    // What the data does not give shows as "-".
+    auto given = [](std::string_view text) { return text.empty() ? std::string_view("-") : text; };
     for (int i = 0; i < airport->nstands(); ++i) {
         const Stand& s = airport->stand(i);
         const char* source = !cfg.contains(s.name()) ? "default" : from_user ? "user" : "shipped";
@@ -110,8 +114,12 @@ int ListStands(const std::string& xp_root, const std::string& plugin_dir, const 
         char dist[16];
         std::snprintf(dist, sizeof dist, tsv ? "%.1f" : "%5.1f m", s.dgs_dist());
         if (tsv) {
-            out << i << '\t' << s.name() << '\t' << type << '\t' << dist << '\t'
-                << s.record().has_jw << '\t' << s.is_wet() << '\t' << source << '\n';
+            const AptStand& as = s.record();
+            out << i << '\t' << s.name() << '\t' << type << '\t' << dist << '\t' << as.has_jw
+                << '\t' << s.is_wet() << '\t' << source << '\t' << given(StandTypeWord(as.type))
+                << '\t' << given(KindsWords(as.kinds)) << '\t'
+                << given(std::string_view(&as.width_class, as.width_class ? 1 : 0)) << '\t'
+                << given(OperationWord(as.operation)) << '\t' << given(record.Airlines(as)) << '\n';
             continue;
         }
         std::string name = s.name();
