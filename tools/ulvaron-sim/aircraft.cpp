@@ -7,13 +7,21 @@
 
 namespace {
 
-// Wheelbases and wingspans from the manufacturers' airport planning documents; the reference
-// point a little ahead of the main wheels, as the centre of gravity lies.
+// Wheelbases from the manufacturers' airport planning documents; the reference point a little
+// ahead of the main wheels, as the centre of gravity lies. Of each width class from B and kind
+// the first one is the one a sweep flies.
 constexpr AircraftType kTypes[] = {
-    {"A320", 'C', 11.1f, -1.5f, 2.5f, 3.9f}, {"B738", 'C', 14.0f, -1.6f, 2.6f, 3.8f},
-    {"C172", 'A', 1.3f, -0.35f, 0.9f, 1.5f}, {"CRJ2", 'B', 10.3f, -1.1f, 1.9f, 2.6f},
-    {"B763", 'D', 20.6f, -2.2f, 3.3f, 5.1f}, {"B77W", 'E', 28.5f, -2.7f, 3.8f, 5.8f},
-    {"A388", 'F', 30.4f, -3.2f, 4.6f, 7.2f},
+    {"A320", 11.1f, -1.5f, 2.5f, 3.9f},  // C, jets
+    {"B738", 14.0f, -1.6f, 2.6f, 3.8f},  // C, jets
+    {"AT76", 9.9f, -0.9f, 1.7f, 2.9f},   // C, turboprops
+    {"C172", 1.3f, -0.35f, 0.9f, 1.5f},  // A, props
+    {"CRJ2", 10.3f, -1.1f, 1.9f, 2.6f},  // B, jets
+    {"DHC6", 3.9f, -0.6f, 1.3f, 2.1f},   // B, turboprops
+    {"B763", 20.6f, -2.2f, 3.3f, 5.1f},  // D, heavy
+    {"B752", 16.7f, -1.6f, 2.7f, 4.1f},  // D, jets
+    {"C130", 8.8f, -1.0f, 2.2f, 3.9f},   // D, turboprops
+    {"B77W", 28.5f, -2.7f, 3.8f, 5.8f},  // E, heavy
+    {"A388", 30.4f, -3.2f, 4.6f, 7.2f},  // F, heavy
 };
 
 }  // namespace
@@ -24,12 +32,7 @@ const AircraftType* FindAircraftType(const std::string& icao) {
     return nullptr;
 }
 
-const AircraftType& TypeOfClass(char width_class) {
-    // The first of each class in the table is that class's type.
-    for (const AircraftType& t : kTypes)
-        if (t.width_class == width_class) return t;
-    return kTypes[0];
-}
+std::span<const AircraftType> AircraftTypes() { return kTypes; }
 
 const AircraftType& LoadUserAircraft(const std::string& folder, const std::string& icao) {
     const AircraftType* known = FindAircraftType(icao);

@@ -82,8 +82,9 @@ const std::map<std::string, std::string> kHelp = {
      "random (60 to 150 m out,\n"
      "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
      "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out, farther for longer aircraft).\n"
-     "  At each stand flies a type of the stand's width class (C172, CRJ2, A320, B763, B77W,\n"
-     "  A388; the A320 where the stand has none), or --aircraft to every stand that takes it.\n"
+     "  At each stand flies a type of the stand's width class and kinds (CRJ2, A320, B763, B77W,\n"
+     "  A388, or DHC6, AT76, B752, C130; the A320 where it gives no class; stands of class A and\n"
+     "  for helicopters are left out), or --aircraft to every stand that takes that type.\n"
      "  Prints each arrival that failed, whose display another stand took over (a flip) or went\n"
      "  dark in the last 10 m, with its seed, and a summary. Stop and lateral errors are the\n"
      "  nose wheel's. --replay flies the one arrival of SEED again and shows it as arrive does."},

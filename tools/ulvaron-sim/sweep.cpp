@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "aircraft.h"
+#include "aircraft_types.h"
 
 namespace {
 
@@ -23,16 +24,24 @@ struct SweepStart {
     StartPlace place;
 };
 
-// The type that flies to `stand`: the one given, else the harness's type of the stand's
-// width class, the A320 where the stand has none.
-const AircraftType& TypeFor(const AptStand& stand, const AircraftType* given) {
-    if (given) return *given;
-    return TypeOfClass(stand.width_class ? stand.width_class : 'C');
-}
-
-// A stand takes an aircraft up to its own width class; one without a class takes any.
-bool Takes(const AptStand& stand, const AircraftType& type) {
-    return stand.width_class == 0 || stand.width_class >= type.width_class;
+// The type that flies to `stand` when none is given: of the harness's types of classes B to F
+// that the stand takes, one of the widest class up to the stand's (up to the A320's where it
+// gives none), the first in the table among equals. Null for a stand that takes none: one for
+// helicopters, or a light aircraft's (class A) on a ramp whose stands lie a few metres apart,
+// where the starts drawn for airliner stands lead to other stands.
+const AircraftType* FittingType(const AptStand& stand) {
+    const char limit = stand.width_class ? stand.width_class : AircraftSizeOf("A320").width_class;
+    const AircraftType* fitting = nullptr;
+    char fitting_class = 'A';
+    for (const AircraftType& t : AircraftTypes()) {
+        const AircraftSize size = AircraftSizeOf(t.icao);
+        if (size.width_class <= limit && size.width_class > fitting_class &&
+            StandTakes(stand, size)) {
+            fitting = &t;
+            fitting_class = size.width_class;
+        }
+    }
+    return fitting;
 }
 
 SweepStart StartOf(const std::vector<const AptStand*>& stands, const AircraftType* given,
@@ -43,7 +52,7 @@ SweepStart StartOf(const std::vector<const AptStand*>& stands, const AircraftTyp
     };
     SweepStart start{};
     start.stand = stands[std::uniform_int_distribution<std::size_t>(0, stands.size() - 1)(r)];
-    start.type = &TypeFor(*start.stand, given);
+    start.type = given ? given : FittingType(*start.stand);
     start.place.kind = kind;
     switch (kind) {
         case StartKind::kRandom:
@@ -121,9 +130,11 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
     }
     std::vector<const AptStand*> stands;
     for (const AptStand& s : airport->stands)
-        if (!given || Takes(s, *given)) stands.push_back(&s);
+        if (given ? StandTakes(s, AircraftSizeOf(given->icao)) : FittingType(s) != nullptr)
+            stands.push_back(&s);
     if (stands.empty()) {
-        std::cerr << "ulvaron-sim: no stand of " << o.airport << " takes a " << o.aircraft << "\n";
+        std::cerr << "ulvaron-sim: no stand of " << o.airport << " takes "
+                  << (given ? o.aircraft : "any of the harness's types") << "\n";
         return 1;
     }
     auto fly = [&](const SweepStart& start, std::ostream* shown) {
