@@ -55,10 +55,11 @@ enum class DgsLr : int {
 // The aircraft seen from a stand: x metres right of the centre line and plane_dist metres
 // before the stop position (looking along the stand heading), local_hdgt degrees off it.
 struct StandFrame {
-    float x, plane_dist, local_hdgt, sin_local_hdgt;
-    // The same for a point `z` metres ahead of the aircraft's reference point (a wheel).
+    float x, plane_dist, local_hdgt, sin_local_hdgt, cos_local_hdgt;
+    // The same for a point `z` metres ahead of the aircraft's reference point along its
+    // heading (a wheel).
     float LateralAt(float z) const { return x + z * sin_local_hdgt; }
-    float DistAt(float z) const { return plane_dist - z; }
+    float DistAt(float z) const { return plane_dist - z * cos_local_hdgt; }
 };
 
 // One stand of the loaded airport. Owns the instance of its VDGS post while it is a VDGS

@@ -124,7 +124,7 @@ StandFrame Stand::Frame(float plane_x, float plane_z, float plane_hdgt) const {
     const float dz = plane_z - z_;
     const float local_hdgt = RA(plane_hdgt - as_->hdgt);
     return {cos_hdgt_ * dx + sin_hdgt_ * dz, cos_hdgt_ * dz - sin_hdgt_ * dx, local_hdgt,
-            std::sin(local_hdgt * kD2R)};
+            std::sin(local_hdgt * kD2R), std::cos(local_hdgt * kD2R)};
 }
 
 void Stand::SetDgsType(int new_type) {

@@ -18,24 +18,31 @@ constexpr float kLogPeriod = 2.0f;
 // DONE, and BAD once the beacon is off, end in INACTIVE this many seconds after the transition.
 constexpr float kResetDelay = 5.0f;
 
-// TRACK holds while distance_ is at most kTrackMaxDist metres and nw_angle at most
-// kTrackMaxAngle degrees either side; outside that window the docking is ENGAGED again.
+// TRACK holds while distance_ is at most kTrackMaxDist metres, nw_angle at most kTrackMaxAngle
+// degrees either side and the aircraft heads within kTrackMaxHdgt degrees of the stand's heading
+// (one taxiing across the stand's line is not yet, or no longer, coming in); outside that
+// window the docking is ENGAGED again.
 constexpr float kTrackMaxDist = 105.0f;
 constexpr float kTrackMaxAngle = 15.0f;
+constexpr float kTrackMaxHdgt = 45.0f;
 // Beyond this distance_ (m) TRACK only identifies the aircraft: too far to show a deviation.
 constexpr float kIdentifyOnlyDist = 85.0f;
 // Within this distance_ (m) the last metres are shown, stepped at kFinalInterval.
 constexpr float kFinalDist = 6.0f;
 
-// In position: the nose wheel at most kStopWindow metres from the stop position, the main
-// wheels at most kInPositionMaxLateral metres off the centre line. Farther past is an overshoot.
+// In position: the nose wheel at most kStopWindow metres from the stop position, however far
+// off the centre line (an aircraft cannot back onto the line). Farther past is an overshoot.
 constexpr float kStopWindow = 0.5f;
-constexpr float kInPositionMaxLateral = 2.0f;
 // distance_, what the display counts down, is the nose wheel's distance less this (m).
 constexpr float kDistanceLead = 0.5f;
 // The distance shown is held in this range (m).
 constexpr float kMinShownDistance = -0.5f;
 constexpr float kMaxShownDistance = 12.0f;
+
+// Once the display counts the distance down, nw_angle no longer ends TRACK (near the stop a
+// small offset is a large angle from the DGS): the aircraft keeps its display to STOP or TOO FAR
+// unless it turns away or backs off beyond kHoldDist.
+constexpr float kHoldDist = kMaxShownDistance;
 
 // The azimuth is taken at the nose wheel while it is within kRefSlideStart metres of the stop
 // position, at the main wheels from kRefSlideStart + kRefSlideLength out, and slides between.
@@ -121,9 +128,10 @@ float Airport::StateMachine() {
     float azimuth = 0.0f;
     if (std::abs(ref_x) > kMinAzimuthLateral && ref_dist > 0.0f)
         azimuth = AngleDeg(ref_x, stand.dgs_dist_, ref_dist);
-    const float nw_angle = nw_dist > 0.0f ? AngleDeg(nw_x, stand.dgs_dist_, nw_dist) : 0.0f;
-    const bool in_position =
-        std::abs(mw_x) <= kInPositionMaxLateral && std::abs(nw_dist) <= kStopWindow;
+    // At and past the stop, the nose wheel's angle as seen at the stop: an aircraft beside the
+    // stop is outside the window, however far it has rolled on.
+    const float nw_angle = AngleDeg(nw_x, stand.dgs_dist_, std::max(nw_dist, 0.0f));
+    const bool in_position = std::abs(nw_dist) <= kStopWindow;
 
     status_ = DgsStatus::kNone;
     track_ = DgsTrack::kNone;
@@ -138,7 +146,8 @@ float Airport::StateMachine() {
         case ENGAGED:
             if (!beacon)
                 new_state = DONE;
-            else if (distance_ <= kTrackMaxDist && std::abs(nw_angle) <= kTrackMaxAngle)
+            else if (distance_ <= kTrackMaxDist && std::abs(nw_angle) <= kTrackMaxAngle &&
+                     std::abs(local_hdgt) <= kTrackMaxHdgt)
                 new_state = TRACK;
             break;
 
@@ -149,7 +158,8 @@ float Airport::StateMachine() {
                 new_state = GOOD;
             else if (nw_dist < -kStopWindow)
                 new_state = BAD;
-            else if (distance_ > kTrackMaxDist || std::abs(nw_angle) > kTrackMaxAngle)
+            else if (distance_ > kTrackMaxDist || std::abs(local_hdgt) > kTrackMaxHdgt ||
+                     (std::abs(nw_angle) > kTrackMaxAngle && distance_ > kHoldDist))
                 new_state = ENGAGED;
             else
                 status_ = DgsStatus::kGuiding;

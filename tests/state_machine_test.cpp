@@ -186,14 +186,14 @@ TEST_F(Docking, SideRoads) {
          false,
          Airport::BAD,
          0},
-        {"overshoot and back",
+        {"overshoot and back into the window, 2.5 m off the line",
          0,
          {{20, 0}, {-0.6f, 0}, {-0.4f, 2.5f}},
          false,
          false,
          0,
          false,
-         Airport::TRACK,
+         Airport::GOOD,
          0},
         {"main wheels 1 m off in the window",
          0,
@@ -204,14 +204,14 @@ TEST_F(Docking, SideRoads) {
          false,
          Airport::GOOD,
          0},
-        {"main wheels 2.5 m off: not in position",
+        {"main wheels 2.5 m off: in position all the same",
          0,
          {{20, 0}, {-0.4f, 2.5f}},
          false,
          false,
          0,
          false,
-         Airport::TRACK,
+         Airport::GOOD,
          0},
         {"leaving the 15 degree window",
          0,
@@ -284,6 +284,87 @@ TEST_F(Docking, SideRoads) {
         EXPECT_EQ(airport_->state(), r.end) << Airport::state_str[airport_->state()];
         EXPECT_EQ(sim::CommandCount("sim/ground_ops/jetway"), r.jetway);
     }
+}
+
+TEST_F(Docking, TheDisplayTakesAnAircraftComingInAndKeepsItToTheStop) {
+    struct Point {
+        float nose_dist, lateral, local_hdgt;
+    };
+    struct {
+        const char* what;
+        std::vector<Point> path;  // four steps of 0.2 s at each
+        Airport::state_t end;
+        float status, distance;  // shown at the end
+    } cases[] = {
+        // 1 m out, 2.5 m aside is 16 degrees from the post's origin: guided all the same.
+        {"2.5 m off the line 1 m out", {{20, 0, 0}, {1, 2.5f, 0}}, Airport::TRACK, 1, 0.5f},
+        {"5 m off the line 3 m out", {{20, 0, 0}, {3, 5, 0}}, Airport::TRACK, 1, 2.5f},
+        // The nose wheel lies 4 m out: the display counts from there whatever the heading.
+        {"30 degrees off the heading", {{20, 0, 0}, {4, 1, 30}}, Airport::TRACK, 1, 3.5f},
+        {"3 m off the line at the stop",
+         {{20, 0, 0}, {1, 3, 0}, {0.3f, 3, 0}},
+         Airport::GOOD,
+         2,
+         0},
+        {"3 m off the line past the stop",
+         {{20, 0, 0}, {1, 3, 0}, {-0.7f, 3, 0}},
+         Airport::BAD,
+         4,
+         0},
+        {"backing off beyond 12 m, 20 degrees aside",
+         {{20, 0, 0}, {3, 5, 0}, {14, 8, 0}},
+         Airport::ENGAGED,
+         0,
+         0},
+        {"turning away 50 degrees", {{20, 0, 0}, {3, 5, 0}, {3, 5, 50}}, Airport::ENGAGED, 0, 0},
+        // On the taxilane before turning in: no guidance yet, though within 15 degrees.
+        {"crossing the line 50 m out", {{50, 0, 80}}, Airport::ENGAGED, 0, 0},
+        {"turned in to 40 degrees", {{50, 0, 80}, {45, 0, 40}}, Airport::TRACK, 1, 12},
+        {"beside the stop, never guided", {{-0.2f, 5, 0}}, Airport::ENGAGED, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        float t = 10;
+        for (const Point& p : c.path) {
+            At(0, p.nose_dist, p.lateral, p.local_hdgt);
+            for (int k = 0; k < 4; ++k) Step(t += 0.2f);
+        }
+        EXPECT_EQ(airport_->state(), c.end) << Airport::state_str[airport_->state()];
+        EXPECT_EQ(Shown(0)[0], c.status);
+        EXPECT_FLOAT_EQ(Shown(0)[4], c.distance);
+    }
+}
+
+TEST_F(Docking, StopComesAtTheTrueStopOnStraightApproachesAtAnAngle) {
+    // The nose wheel runs straight along the aircraft's heading onto a point beside the stop;
+    // the main wheels, 15 m behind it, lie up to 7 m off the line there.
+    for (float heading : {0.0f, 5.0f, 10.0f, 20.0f})
+        for (float aside : {0.0f, 1.0f, 2.0f})
+            for (float side : {1.0f, -1.0f}) {
+                SCOPED_TRACE(testing::Message()
+                             << side * heading << " degrees, " << side * aside << " m aside");
+                TearDown();
+                SetUp();
+                const float lh = side * heading * kD2R;
+                float along = 20, lateral = side * aside - along * std::tan(lh), t = 10;
+                float stop_at = NAN;
+                while (along > -1.0f && std::isnan(stop_at)) {
+                    At(0, along, lateral, side * heading);
+                    Step(t += 0.03f);
+                    ASSERT_NE(airport_->state(), Airport::BAD);
+                    if (airport_->state() == Airport::GOOD) stop_at = along;
+                    const float step = (along > 6 ? 3.0f : 0.5f) * 0.03f;  // m/s x s
+                    along -= step * std::cos(lh);
+                    lateral += step * std::sin(lh);
+                }
+                EXPECT_NEAR(stop_at, 0.0f, 0.5f);
+                Step(t += 0.03f);
+                EXPECT_EQ(Shown(0)[0], 2);  // STOP
+            }
 }
 
 TEST_F(Docking, OvershootShowsTooFarAndResetsOnceTheBeaconIsOff) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,10 @@ TEST(UlvaronSim, ArrivalAtAJetwayStandEndsWithTheJetway) {
         {"a pilot turning in from a taxilane",
          "arrive --airport XUDF --stand A1 --starts turn-in --from 70 --offset -10 --pilot",
          "jetway commands: 1"},
+        // The main wheels stand 6 m off the line at the stop.
+        {"a straight run 20 degrees off onto a point 2 m beside the stop",
+         "arrive --airport XUDF --stand A1 --from 40 --offset 2 --heading-error 20",
+         "nose wheel: stop error 0.4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,7 +208,8 @@ TEST(UlvaronSim, APilotFollowingTheDgsParksAtEveryStand) {
     EXPECT_NE(out.find("jetway commands: 12 in 12 arrivals\nparked: 12/12, stop error m: median "),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find(", slow: 0\n"), std::string::npos) << out;  // at the pilot's own speeds
+    EXPECT_NE(out.find(", slow: 0, dark: 0\n"), std::string::npos)
+        << out;  // at the pilot's own speeds
 
     out = RunSim(
         kDemo +
@@ -239,7 +245,7 @@ TEST(UlvaronSim, APilotKeepsToItsOwnStandWhereStandsOverlap) {
                    status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_NE(out.find("parked: 12/12,"), std::string::npos) << out;
-        EXPECT_NE(out.find(", flips: 0, slow: 0\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(", flips: 0, slow: 0, dark: 0\n"), std::string::npos) << out;
     }
 }
 
@@ -273,6 +279,46 @@ TEST(UlvaronSim, ASweepListsEachTakeoverWithTheStandThatTookOver) {
     EXPECT_NE(out.find("parked: 12/12, stop error m: median "), std::string::npos) << out;
     EXPECT_NE(out.find(", flips: " + std::to_string(flipped) + ", slow: "), std::string::npos)
         << out;
+}
+
+TEST(UlvaronSim, ASweepFliesToEachStandATypeItTakes) {
+    // A narrow-body stand, a wide-body stand 75 m east and a helicopter stand 150 m east.
+    TempDir root;
+    WriteSimulatorRoot(root,
+                       "I\n1200 fictional\n1 1400 0 0 XUDW Ulvaron Wide Stands\n54 11810 TWR\n"
+                       "1300 47.46 8.550 0.0 gate heavy|jets C1\n1301 C airline\n"
+                       "1300 47.46 8.551 0.0 gate heavy|jets F1\n1301 F airline\n"
+                       "1300 47.46 8.552 0.0 gate helos H1\n1301 B none\n99\n");
+    const std::string sweep = "--xp-root '" + root.path() + "' sweep --airport XUDW ";
+    struct {
+        const char* aircraft;
+        std::vector<std::string> flown;  // stand and type, as each replay names them
+    } cases[] = {
+        {"", {"stand 'C1'|aircraft A320", "stand 'F1'|aircraft A388"}},
+        {"--aircraft A388 ", {"stand 'F1'|aircraft A388"}},
+        {"--aircraft A320 ", {"stand 'C1'|aircraft A320", "stand 'F1'|aircraft A320"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aircraft);
+        std::set<std::string> flown;
+        for (int seed = 1; seed <= 8; ++seed) {
+            int status = 0;
+            const std::string out =
+                RunSim(sweep + c.aircraft + "--replay " + std::to_string(seed), status);
+            EXPECT_EQ(status, 0) << out;
+            const std::string first = out.substr(0, out.find('\n'));
+            flown.insert(first.substr(0, first.find(" from ")) + "|" +
+                         first.substr(first.rfind(", ") + 2));
+        }
+        EXPECT_EQ(flown, std::set<std::string>(c.flown.begin(), c.flown.end()));
+    }
+    int status = 0;
+    std::string out = RunSim(sweep + "--aircraft C172 --count 1", status);  // no stand for props
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("no stand of XUDW takes C172"), std::string::npos) << out;
+    out = RunSim(sweep + "--aircraft ZZZZ --count 1", status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("no aircraft type 'ZZZZ' in the harness"), std::string::npos) << out;
 }
 
 TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -20,8 +19,6 @@
 #include <thread>
 
 #include "aircraft.h"
-#include "aircraft_types.h"
-#include "airport.h"
 #include "apt_airport.h"
 #include "dgs_datarefs.h"
 #include "dgs_face.h"
@@ -43,13 +40,9 @@ constexpr float kTurnInSpeed = 5.0f;    // m/s along the taxilane
 // kTurnInBraking m/s2, to a walking pace before the stop is near.
 constexpr float kTurnInPace = 2.5f;
 constexpr float kTurnInBraking = 1.0f;
-constexpr float kFastSpeed = 5.0f;  // m/s of a fast approach, until the DGS shows SLOW
-
-// Where an arrival starts, as the start kinds of StartKind read it.
-struct StartPlace {
-    StartKind kind = StartKind::kRandom;
-    float from = 150.0f, offset = 0.0f, heading_error = 0.0f;
-};
+constexpr float kFastSpeed = 5.0f;       // m/s of a fast approach, until the DGS shows SLOW
+constexpr float kTaxiPastStop = 2.0f;    // metres a taxi without the pilot goes on past the stop
+constexpr float kDarkWatchDist = 10.0f;  // metres short of the stop in which a blank display counts
 
 // Follows the log and the DGS instances, printing every change a pilot would notice.
 class Watcher {
@@ -239,12 +232,6 @@ void SetCommandOnce(const char* name) {
 // and the pilot do in a scenario, frame by frame.
 class Scenario {
   public:
-    // The service moved to another stand after the own stand's display had guided.
-    struct Takeover {
-        std::string by;   // the stand served from then on
-        float nose_dist;  // metres of the nose wheel short of the own stop
-    };
-
     Scenario(const std::string& xp_root, sim::PluginBinary& plugin, std::ostream& out, bool verbose)
         : xp_root_(xp_root), plugin_(plugin), watch_(out, verbose) {}
 
@@ -366,17 +353,21 @@ class Scenario {
         return true;
     }
 
-    // Taxis at 8 m/s, down to a walking pace of 2.4 m/s by 30 m before the stop and slower
-    // in the last 6 m, until the DGS shows STOP (or TOO FAR) or the nose wheel is at the stop
-    // position. `fast`: at 5 m/s until the DGS shows SLOW.
+    // Taxis straight along the aircraft's heading at 8 m/s, down to a walking pace of 2.4 m/s
+    // by 30 m before the stop and slower in the last 6 m, until the DGS shows STOP (or TOO FAR)
+    // or the nose wheel is kTaxiPastStop beyond the stop. `fast`: at 5 m/s until the DGS shows
+    // SLOW.
     void Taxi(bool fast = false) {
-        for (float t = 0; t < 300.0f && nose_dist_ > 0.0f && watch_.status() < 2.0f; t += kFrame) {
+        const float lh = local_hdgt_ * kD2R;
+        for (float t = 0; t < 300.0f && nose_dist_ > -kTaxiPastStop && watch_.status() < 2.0f;
+             t += kFrame) {
             fast = fast && !watch_.slow();
-            float speed =
+            const float speed =
                 fast ? kFastSpeed
                      : std::clamp(std::min(0.4f * nose_dist_, 2.4f + 0.1f * (nose_dist_ - 30.0f)),
                                   0.5f, 8.0f);
-            nose_dist_ = std::max(0.0f, nose_dist_ - speed * kFrame);
+            nose_dist_ -= speed * kFrame * std::cos(lh);
+            offset_ += speed * kFrame * std::sin(lh);
             Place();
             Run(kFrame);
         }
@@ -404,6 +395,7 @@ class Scenario {
             sim::RunFrames(1);
             watch_.Look();
             NoteTakeover();
+            NoteDark();
             if (speedup_ > 0)
                 std::this_thread::sleep_until(
                     wall_start_ +
@@ -476,22 +468,19 @@ class Scenario {
     const std::string& served_at_stop() const { return served_at_stop_; }
     // The takeovers so far, in order.
     const std::vector<Takeover>& takeovers() const { return takeovers_; }
+    // The own display went blank in the last kDarkWatchDist metres short of the stop.
+    bool went_dark() const { return went_dark_; }
 
-    // Where the aircraft stopped, measured at its stand as the plugin measures it: the nose
-    // wheel's distance before (positive) or past the stop position and the main wheels'
-    // distance right of the centre line; and whether the plugin served that stand.
-    struct StopPlace {
-        float nose_dist, main_lateral;
-        bool served;
-    };
+    // Where the aircraft stands, from the world: the position and heading the host holds and
+    // the nose wheel where this harness put it on the aircraft, against the stand's axes.
     StopPlace Measure() const {
-        const auto [lateral, along] =
-            axes_.FromLocal(sim::GetFloat("sim/flightmodel/position/local_x"),
-                            sim::GetFloat("sim/flightmodel/position/local_z"));
-        const float local_hdgt =
-            RA(sim::GetFloat("sim/flightmodel2/position/true_psi") - stand_->hdgt);
-        const StandFrame frame{lateral, along, local_hdgt, std::sin(local_hdgt * kD2R)};
-        return {frame.DistAt(type_->nw_z), frame.LateralAt(type_->mw_z), watch_.Serves(*stand_)};
+        const float psi = sim::GetFloat("sim/flightmodel2/position/true_psi") * kD2R;
+        const float nose_x =
+            sim::GetFloat("sim/flightmodel/position/local_x") + type_->nw_z * std::sin(psi);
+        const float nose_z =
+            sim::GetFloat("sim/flightmodel/position/local_z") - type_->nw_z * std::cos(psi);
+        const auto [lateral, along] = axes_.FromLocal(nose_x, nose_z);
+        return {along, lateral, watch_.Serves(*stand_)};
     }
 
   private:
@@ -524,6 +513,19 @@ class Scenario {
         served_changes_seen_ = watch_.served_changes();
         if (own_guided_ && !watch_.Serves(*stand_) && nose_dist_ > 0.0f)
             takeovers_.push_back({watch_.served_stand(), nose_dist_});
+    }
+
+    // Notes a display of the own stand that guided and is blank now, with the nose wheel in
+    // the last metres short of the stop.
+    void NoteDark() {
+        if (!stand_) return;
+        const std::vector<float> shown = StandDisplay();
+        const bool guiding = !shown.empty() && shown[0] == 1.0f;
+        if (guided_before_ && (shown.empty() || shown[0] == 0.0f)) {
+            const float nose_dist = Measure().nose_dist;
+            if (nose_dist > 0.0f && nose_dist <= kDarkWatchDist) went_dark_ = true;
+        }
+        guided_before_ = guiding;
     }
 
     void NoteServedAtStop() {
@@ -585,6 +587,7 @@ class Scenario {
     float speed_ = 0;
     bool turn_in_ = false;
     bool own_guided_ = false, stopped_ = false;
+    bool guided_before_ = false, went_dark_ = false;
     int served_changes_seen_ = 0;
     std::vector<Takeover> takeovers_;
     std::string served_at_stop_;
@@ -621,10 +624,12 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
         std::filesystem::create_directories(Utf8Path(o.frames), ec);
         scenario.watch().DrawFrames(o.frames);
     }
-    if (!scenario.Prepare(o.airport, o.stand, o.type,
-                          {o.starts, o.from, o.offset, o.heading_error}) ||
-        !scenario.Start(o.manual))
-        return 1;
+    StartPlace start{o.starts, o.from, o.offset, o.heading_error};
+    // Off the stand's heading, the start lies on the straight line at that heading which
+    // reaches the stop `offset` to the right of it.
+    if (start.kind != StartKind::kTurnIn)
+        start.offset -= start.from * std::tan(start.heading_error * kD2R);
+    if (!scenario.Prepare(o.airport, o.stand, o.type, start) || !scenario.Start(o.manual)) return 1;
     if (!o.select.empty() && !scenario.Select(o.select)) return 1;
     for (const CockpitPick& pick : o.picks) scenario.PickFromCockpit(pick);
     if (o.cycle_dgs && !scenario.CycleDgs()) return 1;
@@ -633,6 +638,11 @@ int FlyArrival(const std::string& xp_root, sim::PluginBinary& plugin, const Arri
         scenario.TaxiWithPilot(o.fast);
     else
         scenario.Taxi(o.fast);
+    const StopPlace stop = scenario.Measure();
+    char where[120];
+    std::snprintf(where, sizeof where, "nose wheel: stop error %.2f m, lateral %.2f m\n",
+                  stop.nose_dist, stop.nose_lateral);
+    out << where;
     scenario.Park();
     out << "jetway commands: " << sim::CommandCount("sim/ground_ops/jetway") << "\n";
     scenario.Stop();
@@ -684,97 +694,17 @@ int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const Wind
     return 0;
 }
 
-namespace {
-
-// The type a sweep flies.
-constexpr char kSweepType[] = "A320";
-
-// The stands of `airport` that can take the sweep's type, by the data's classes and kinds.
-std::vector<const AptStand*> SweepStands(const AptAirport& airport) {
-    std::vector<const AptStand*> stands;
-    for (const AptStand& s : airport.stands)
-        if (StandTakes(s, AircraftSizeOf(kSweepType))) stands.push_back(&s);
-    return stands;
-}
-
-// Where one arrival of a sweep starts, drawn from its own seed and the start kind alone so
-// that it can be flown again by that seed.
-struct SweepStart {
-    const AptStand* stand;
-    StartPlace place;
-};
-SweepStart StartOf(const std::vector<const AptStand*>& stands, unsigned seed, StartKind kind) {
-    std::mt19937 r(seed);
-    auto uniform = [&](float low, float high) {
-        return std::uniform_real_distribution<float>(low, high)(r);
-    };
-    SweepStart start{};
-    start.stand = stands[std::uniform_int_distribution<std::size_t>(0, stands.size() - 1)(r)];
-    start.place.kind = kind;
-    switch (kind) {
-        case StartKind::kRandom:
-            start.place.from = uniform(60.0f, 150.0f);
-            start.place.offset = uniform(-6.0f, 6.0f);
-            start.place.heading_error = uniform(-10.0f, 10.0f);
-            break;
-        case StartKind::kAligned:
-            start.place.from = uniform(60.0f, 150.0f);
-            start.place.offset = uniform(-2.0f, 2.0f);
-            start.place.heading_error = uniform(-3.0f, 3.0f);
-            break;
-        case StartKind::kTurnIn:
-            // The taxilane's distance out; 5 to 40 m along it to the turn, from either side.
-            start.place.from = uniform(50.0f, 95.0f);
-            start.place.offset = uniform(5.0f, 40.0f) * (uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f);
-            break;
-    }
-    return start;
-}
-
-std::string Describe(const SweepStart& start) {
-    char text[200];
-    std::snprintf(text, sizeof text, "stand '%s' from %.1f offset %.1f heading error %.1f",
-                  start.stand->name.c_str(), start.place.from, start.place.offset,
-                  start.place.heading_error);
-    return text;
-}
-
-struct SweepResult {
-    bool ok = false;
-    int jetways = 0;
-    Scenario::StopPlace stop{};
-    std::string
-        served;  // when the taxi ended, or when the nose wheel left the stop window past the stop
-    std::vector<Scenario::Takeover> takeovers;
-    bool slow = false;  // a DGS showed SLOW
-};
-
-// The served stand, where the aircraft stopped and the takeovers, as one line tells them.
-std::string Outcome(const SweepResult& result) {
-    char text[300];
-    std::snprintf(text, sizeof text, "served '%s', stop error %.2f, lateral %.2f",
-                  result.served.c_str(), result.stop.nose_dist, result.stop.main_lateral);
-    std::string line = text;
-    for (std::size_t i = 0; i < result.takeovers.size(); ++i) {
-        std::snprintf(text, sizeof text, "%s'%s' at %.1f m", i == 0 ? ", taken over by " : ", ",
-                      result.takeovers[i].by.c_str(), result.takeovers[i].nose_dist);
-        line += text;
-    }
-    return line;
-}
-
-// One pilot arrival in a fresh world with the plugin loaded anew, so that every arrival (and
-// its replay) starts from the same state; prints what `arrive` prints when `shown`.
-SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugin_path,
-                            const AptAirport& airport, const SweepStart& start,
-                            std::ostream* shown) {
+PilotArrival FlyPilotArrival(const std::string& xp_root, const std::string& plugin_path,
+                             const AptAirport& airport, const AptStand& stand,
+                             const std::string& type, const StartPlace& start,
+                             std::ostream* shown) {
     sim::ResetWorld();  // keeps the root
     sim::PluginBinary plugin(plugin_path);
     std::ostringstream quiet;
     Scenario scenario(xp_root, plugin, shown ? *shown : quiet, false);
     if (!shown) scenario.watch().Quiet();
-    scenario.PrepareAt(airport, *start.stand, kSweepType, start.place);
-    SweepResult result;
+    scenario.PrepareAt(airport, stand, type, start);
+    PilotArrival result;
     if (!scenario.Start(false)) return result;
     scenario.LeadIn();
     scenario.TaxiWithPilot();
@@ -783,74 +713,11 @@ SweepResult FlySweepArrival(const std::string& xp_root, const std::string& plugi
     result.jetways = sim::CommandCount("sim/ground_ops/jetway");
     result.served = scenario.served_at_stop();
     result.takeovers = scenario.takeovers();
+    result.dark = scenario.went_dark();
     result.slow = scenario.watch().slow_seen();
     result.ok = result.stop.served && scenario.watch().Saw("PARKED") &&
                 scenario.watch().Saw("DONE") && std::abs(result.stop.nose_dist) <= 0.5f &&
                 result.jetways == 1;
     scenario.Stop();
     return result;
-}
-
-}  // namespace
-
-int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& o,
-          std::ostream& out) {
-    const AptAirport* airport = AptAirport::LookupAirport(o.airport);
-    if (!airport) {
-        std::cerr << "ulvaron-sim: '" << o.airport
-                  << "' is not an airport Ulvaron serves in this root\n";
-        return 1;
-    }
-    const std::vector<const AptStand*> stands = SweepStands(*airport);
-    if (stands.empty()) {
-        std::cerr << "ulvaron-sim: no stand of '" << o.airport << "' takes an " << kSweepType
-                  << "\n";
-        return 1;
-    }
-    if (o.replay) {
-        const SweepStart start = StartOf(stands, *o.replay, o.starts);
-        out << Describe(start) << "\n";
-        const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, &out);
-        out << (result.ok ? "parked: " : "failed: ") << Outcome(result)
-            << ", jetway commands: " << result.jetways << "\n";
-        return result.ok ? 0 : 1;
-    }
-    std::mt19937 random(o.seed);
-    std::vector<float> stop_errors, lateral_errors;
-    int parked = 0, jetways = 0, flipped = 0, slowed = 0;
-    bool listed = false;
-    for (int n = 0; n < o.count; ++n) {
-        const unsigned seed = random();
-        const SweepStart start = StartOf(stands, seed, o.starts);
-        const SweepResult result = FlySweepArrival(xp_root, plugin_path, *airport, start, nullptr);
-        jetways += result.jetways;
-        stop_errors.push_back(std::abs(result.stop.nose_dist));
-        lateral_errors.push_back(std::abs(result.stop.main_lateral));
-        parked += result.ok;
-        flipped += !result.takeovers.empty();
-        slowed += result.slow;
-        if (result.ok && result.takeovers.empty()) continue;
-        out << (result.ok ? "flipped: seed " : "failed: seed ") << seed << " " << Describe(start)
-            << ": " << Outcome(result) << "\n";
-        listed = true;
-    }
-    auto stats = [](std::vector<float> v) {
-        std::sort(v.begin(), v.end());
-        auto at = [&](double q) {
-            return v.empty() ? 0.0f
-                             : v[std::min(v.size() - 1, std::size_t(q * (v.size() - 1) + 0.5))];
-        };
-        char text[80];
-        std::snprintf(text, sizeof text, "median %.2f p95 %.2f max %.2f", at(0.5), at(0.95),
-                      v.empty() ? 0.0f : v.back());
-        return std::string(text);
-    };
-    if (listed)
-        out << "each flies again with: sweep --airport " << o.airport << " --starts "
-            << StartKindName(o.starts) << " --replay SEED\n";
-    out << "jetway commands: " << jetways << " in " << o.count << " arrivals\n";
-    out << "parked: " << parked << "/" << o.count << ", stop error m: " << stats(stop_errors)
-        << ", lateral m: " << stats(lateral_errors) << ", flips: " << flipped
-        << ", slow: " << slowed << "\n";
-    return parked == o.count ? 0 : 1;
 }

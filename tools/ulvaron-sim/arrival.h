@@ -5,11 +5,11 @@
 // changes. A window picture: the same start, then the control window drawn into a PNG.
 #pragma once
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "apt_airport.h"
 #include "sim_host.h"
 
 // How an arrival reaches the stand's line. kRandom and kAligned start on a straight line,
@@ -61,23 +61,45 @@ struct WindowOptions {
     bool verbose = false;
 };
 
-// Needs the airport table filled from `xp_root` and the world reset. Returns the exit code.
-struct SweepOptions {
-    std::string airport;
-    int count = 20;
-    unsigned seed = 1;
-    std::optional<unsigned> replay;  // fly only the arrival with this seed, as a failure names it
-    StartKind starts = StartKind::kRandom;
+// Where an arrival starts, as the start kinds of StartKind read it.
+struct StartPlace {
+    StartKind kind = StartKind::kRandom;
+    float from = 150.0f, offset = 0.0f, heading_error = 0.0f;
 };
 
-// `count` pilot arrivals of an A320 at random stands of the airport that can take it, from
-// starts of one kind: random (60 to 150 m out, up to 6 m aside, up to 10 degrees off), aligned
-// (60 to 150 m out, up to 2 m aside, up to 3 degrees off) or turn-in (from a taxilane 50 to
-// 95 m out). Prints each arrival that failed or whose display was taken over by another stand,
-// with its seed, and a summary line. With `replay`, the one arrival of that seed, showing what it
-// sees.
-int Sweep(const std::string& xp_root, const std::string& plugin_path, const SweepOptions& options,
-          std::ostream& out);
+// The service moved to another stand after the own stand's display had guided.
+struct Takeover {
+    std::string by;   // the stand served from then on
+    float nose_dist;  // metres of the nose wheel short of the own stop
+};
+
+// Where the aircraft stands at its stand, from the substitute host's world: the nose wheel's
+// distance before (positive) or past the stop position and its distance right of the centre
+// line; and whether the plugin served that stand.
+struct StopPlace {
+    float nose_dist, nose_lateral;
+    bool served;
+};
+
+// One pilot arrival, as the harness measured it.
+struct PilotArrival {
+    bool ok = false;  // parked at its own stand, in the stop window, with one jetway command
+    int jetways = 0;
+    StopPlace stop{};
+    // The stand served when the taxi ended, or when the nose wheel left the stop window past
+    // the stop.
+    std::string served;
+    std::vector<Takeover> takeovers;
+    bool slow = false;  // a DGS showed SLOW
+    bool dark = false;  // the own display went blank in the last 10 m short of the stop
+};
+
+// One pilot arrival of aircraft `type` at `stand` of `airport` in a fresh world with the
+// plugin at `plugin_path` loaded anew, so that every arrival (and its replay) starts from the
+// same state; prints what `arrive` prints when `shown`. Needs the airport table filled.
+PilotArrival FlyPilotArrival(const std::string& xp_root, const std::string& plugin_path,
+                             const AptAirport& airport, const AptStand& stand,
+                             const std::string& type, const StartPlace& start, std::ostream* shown);
 
 struct DemoOptions {
     std::string airport = "DAAG";

@@ -21,6 +21,7 @@
 #include "overlay.h"
 #include "sim_host.h"
 #include "soak.h"
+#include "sweep.h"
 
 namespace {
 
@@ -52,8 +53,10 @@ const std::map<std::string, std::string> kHelp = {
      "[--frames DIR] [--log]\n"
      "            [--fast] [--press next_stand|previous_stand]... [--write-selected NAME]...\n"
      "  Taxis from METRES (150) before the stand, OFFSET to the right, and docks; "
-     "prints each state and\n"
-     "  each change of what the DGS shows. "
+     "prints each state,\n"
+     "  each change of what the DGS shows and where the nose wheel stopped. --heading-error heads\n"
+     "  DEGREES off the stand's heading, on the straight line that reaches the stop OFFSET to\n"
+     "  its right. "
      "--starts turn-in starts on a taxilane across the stand's line\n"
      "  METRES out, OFFSET metres along it before the turn "
      "(negative: coming from the left), and turns\n"
@@ -74,13 +77,17 @@ const std::map<std::string, std::string> kHelp = {
      "can be given."},
     {"sweep",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
-     "            [--starts random|aligned|turn-in] [--replay SEED]\n"
-     "  N pilot arrivals (--pilot) of an A320 at random stands that can take it, from starts of\n"
-     "  one kind: random (60 to 150 m out, up to 6 m aside, up to 10 degrees off), aligned (60 to\n"
-     "  150 m out, up to 2 m aside, up to 3 degrees off) or turn-in (from a taxilane 50 to 95 m\n"
-     "  out). Prints each arrival that failed or whose display another stand took over (a flip),\n"
-     "  with its seed, and a summary.\n"
-     "  --replay flies the one arrival of SEED again and shows it as arrive does."},
+     "            [--starts random|aligned|turn-in] [--aircraft ICAO] [--replay SEED]\n"
+     "  N pilot arrivals (--pilot) at random stands from starts of one kind: "
+     "random (60 to 150 m out,\n"
+     "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
+     "  3 degrees off) or turn-in (from a taxilane 50 to 95 m out, farther for longer aircraft).\n"
+     "  At each stand flies a type of the stand's width class and kinds (CRJ2, A320, B763, B77W,\n"
+     "  A388, or DHC6, AT76, B752, C130; the A320 where it gives no class; stands of class A and\n"
+     "  for helicopters are left out), or --aircraft to every stand that takes that type.\n"
+     "  Prints each arrival that failed, whose display another stand took over (a flip) or went\n"
+     "  dark in the last 10 m, with its seed, and a summary. Stop and lateral errors are the\n"
+     "  nose wheel's. --replay flies the one arrival of SEED again and shows it as arrive does."},
     {"soak",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
      "  In one process, arrivals at random stands of random airports, "
@@ -185,6 +192,8 @@ int Main(const std::vector<std::string>& args) {
             ok = name(arrival.stand);
         else if (a == "--type")
             ok = value(arrival.type);
+        else if (a == "--aircraft")
+            ok = value(sweep.aircraft);
         else if (a == "--select")
             ok = name(arrival.select);
         else if (a == "--png")
