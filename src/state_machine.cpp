@@ -272,7 +272,11 @@ float Airport::StateMachine() {
     }
 
     const bool was_slow = closing_.slow();
-    const bool slow = closing_.Step(now, nw_dist, state_ == TRACK);
+    // Measured at the main wheels, shifted forward by the wheelbase: the nose wheel's distance
+    // once lined up, but it changes only as fast as the aircraft rolls, not as fast as the nose
+    // swings round in a turn onto the line.
+    const float closing_dist = mw_dist - (plane.nw_z - plane.mw_z);
+    const bool slow = closing_.Step(now, closing_dist, state_ == TRACK);
     if (slow != was_slow)
         LogMsg("SLOW %s, closing at %0.1f m/s, %0.1f m from the stop", slow ? "shown" : "gone",
                closing_.speed(), nw_dist);

@@ -449,6 +449,27 @@ TEST_F(Docking, AFastApproachShowsSlowInTheLastThirtyMetres) {
                                         "SLOW gone, closing at 2.4 m/s, 27.6 m from the stop"}));
 }
 
+// A long aircraft turning onto the line at a walking pace: its nose wheel swings round and
+// closes on the stop much faster than the aircraft rolls, which is no reason for SLOW.
+TEST_F(Docking, ANoseSwingingRoundInATurnShowsNoSlow) {
+    plane.nw_z = 20.0f;
+    plane.mw_z = -10.0f;
+    const float wheelbase = plane.nw_z - plane.mw_z;
+    float main_dist = 52.0f, hdgt = -40.0f, t = 10.0f;
+    bool slow = false;
+    for (int k = 0; k < 13; ++k) {
+        if (k >= 3) {
+            main_dist -= 2.0f * 0.2f;  // the main wheels close at 2 m/s
+            hdgt += 4.0f;              // the nose swings 20 degrees a second
+        }
+        At(0, main_dist - wheelbase * std::cos(hdgt * float(M_PI) / 180.0f), 0.0f, hdgt);
+        Step(t += 0.2f);
+        if (k >= 3) ASSERT_EQ(airport_->state(), Airport::TRACK);
+        slow = slow || Shown(0)[10] == 1.0f;
+    }
+    EXPECT_FALSE(slow);
+}
+
 TEST_F(Docking, TheSteeringCueChangesOnlyAtABlink) {
     plane.nw_z = plane.mw_z = 0.0f;  // the azimuth is then measured at the aircraft itself
     float t = Approach(0, 40);
