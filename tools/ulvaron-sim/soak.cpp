@@ -14,6 +14,7 @@
 #include "XPLMDataAccess.h"
 #include "XPWidgets.h"
 #include "aircraft.h"
+#include "aircraft_types.h"
 #include "apt_airport.h"
 #include "apt_airport_internal.h"
 #include "sim_host.h"
@@ -146,6 +147,12 @@ class Soaker {
     void ChangeAirport() {
         airport_ =
             airports_[std::uniform_int_distribution<std::size_t>(0, airports_.size() - 1)(random_)];
+        // The arrivals go to stands that take the soak's A320, as the plugin guides it to no other.
+        fitting_.clear();
+        for (const AptStand& s : airport_->stands)
+            if (StandTakes(s, AircraftSizeOf("A320"))) fitting_.push_back(&s);
+        if (fitting_.empty())
+            for (const AptStand& s : airport_->stands) fitting_.push_back(&s);
         const AptStand& first = airport_->stands[0];
         sim::SetReferencePoint(first.lat, first.lon);
         sim::SetFloat("sim/flightmodel/position/latitude", float(first.lat));
@@ -162,8 +169,8 @@ class Soaker {
         ++arrivals_;
         if (on_ground_) TakeOff();  // each arrival starts with a landing
         on_ground_ = true;
-        stand_ = &airport_->stands[std::uniform_int_distribution<std::size_t>(
-            0, airport_->stands.size() - 1)(random_)];
+        stand_ =
+            fitting_[std::uniform_int_distribution<std::size_t>(0, fitting_.size() - 1)(random_)];
         axes_ = StandAxes(*stand_);
         sim::SetFloat("sim/flightmodel/controls/parkbrake", 0.0f);
         sim::SetInt("sim/cockpit2/switches/beacon_on", 1);
@@ -265,7 +272,8 @@ class Soaker {
     std::vector<const AptAirport*> airports_;
     const AptAirport* airport_ = nullptr;
     const AptStand* stand_ = nullptr;
-    StandAxes axes_;  // of stand_
+    std::vector<const AptStand*> fitting_;  // the airport's stands that take the aircraft
+    StandAxes axes_;                        // of stand_
     bool enabled_ = false, manual_ = false, in_service_ = false, on_ground_ = false;
     float nose_wheel_ = 0;  // ahead of the aircraft's reference point
     int arrivals_ = 0, parked_ = 0;
