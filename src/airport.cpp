@@ -131,11 +131,19 @@ constexpr float kLateralWeight = 10.0f;
 // within kLinedUpHdgt degrees of the stand's, is lined up with that stand.
 constexpr float kLinedUpLateral = 2.0f;
 constexpr float kLinedUpHdgt = 10.0f;
+// An aircraft whose heading turned at least this many degrees since the previous search, the
+// way the guided display's steering cue asks, is following that display.
+constexpr float kFollowsCueTurn = 1.0f;
 // Stands whose stops lie closer than kAlternateReach metres, headings within kAlternateHdgt
 // degrees, are alternates, one place for aircraft of different sizes: no two aircraft can
 // stand at both at once, as the smallest wingspans are wider.
 constexpr float kAlternateReach = 7.5f;
 constexpr float kAlternateHdgt = 10.0f;
+// A stand whose display cannot see the aircraft (outside its track window's angle) scores this
+// much more: every stand whose display could guide it from where it is comes first. An
+// aircraft rolling on past a stand, or drifting off its line, is served by the one it heads
+// for before it has left that one's window too.
+constexpr double kUnseenScore = 1.0e6;
 // How far a stand's width class lies above the aircraft's, for a choice among alternates; a
 // stand without a class comes after those with one.
 constexpr int kUnknownClassExcess = 100;
@@ -147,9 +155,11 @@ int ClassExcess(const AptStand& stand, char aircraft_class) {
 
 // The aircraft as one search sees it.
 struct Airport::SearchPose {
-    float x, z, hdgt;         // local position and true heading
-    bool guiding;             // a stand's display guides it
-    float takeover_max_hdgt;  // while guiding: the farthest another stand may be turned
+    float x, z, hdgt;      // local position and true heading
+    bool guiding = false;  // a stand's display guides it
+    // While guiding: the farthest another stand may be turned.
+    float takeover_max_hdgt = kTakeoverMaxHdgt;
+    float turned = 0;  // degrees the heading turned since the previous search, clockwise
 };
 
 bool Airport::Candidate(int i, const SearchPose& pose, double& score) const {
@@ -179,6 +189,8 @@ bool Airport::Candidate(int i, const SearchPose& pose, double& score) const {
     if (!StandTakes(*s.as_, plane.size)) return false;
     const float weighted_x = kLateralWeight * nw_x;
     score = std::sqrt(weighted_x * weighted_x + nw_dist * nw_dist);
+    if (!WithinTrackAngle(nw_x, nw_dist, s.dgs_dist(), pose.guiding && i == active_stand_))
+        score += kUnseenScore;
     return true;
 }
 
@@ -216,7 +228,9 @@ bool Airport::KeepsGuidedStand(int best, const SearchPose& pose) {
         return std::abs(f.LateralAt(plane.nw_z)) <= kLinedUpLateral &&
                std::abs(f.local_hdgt) <= kLinedUpHdgt;
     };
-    if (lined_up(active_stand_)) {
+    const bool follows_cue = (lr_ == DgsLr::kRight && pose.turned >= kFollowsCueTurn) ||
+                             (lr_ == DgsLr::kLeft && pose.turned <= -kFollowsCueTurn);
+    if (lined_up(active_stand_) || follows_cue) {
         takeover_stand_ = -1;
         return true;
     }
@@ -233,8 +247,10 @@ void Airport::FindNearestStand() {
     // The docking is over: the service stays where it was, whatever the search would find.
     if (state_ == DONE) return;
 
-    SearchPose pose{XPLMGetDataf(plane_x_dr), XPLMGetDataf(plane_z_dr),
-                    XPLMGetDataf(plane_true_psi_dr), false, kTakeoverMaxHdgt};
+    const float hdgt = XPLMGetDataf(plane_true_psi_dr);
+    SearchPose pose{XPLMGetDataf(plane_x_dr), XPLMGetDataf(plane_z_dr), hdgt};
+    pose.turned = RA(hdgt - search_hdgt_);
+    search_hdgt_ = hdgt;
 
     int best = -1;
     double best_score = 1.0e10;

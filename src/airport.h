@@ -133,6 +133,11 @@ extern bool marshaller_pe_dist_updated;
 // 10 degrees on.
 float QuantisedAzimuth(float azimuth_deg);
 
+// Whether a stand's display, `dgs_dist` metres beyond its stop, sees a nose wheel `nw_x` metres
+// right of its line and `nw_dist` before the stop within its track window's angle; one that
+// already guides the aircraft (`guided`) keeps it at any angle in the last metres.
+bool WithinTrackAngle(float nw_x, float nw_dist, float dgs_dist, bool guided);
+
 // Stand name -> (kMarshaller or kVDGS, distance in metres), read from configuration files.
 using StandCfg = std::unordered_map<std::string, std::pair<int, float>>;
 
@@ -224,7 +229,8 @@ class Airport {
     // is nearest the aircraft's, into `best` and `best_score`.
     void ChooseAlternate(int& best, double& best_score, const SearchPose& pose) const;
     // Whether the guided stand keeps the service although `best` won this search: the
-    // aircraft is lined up with the guided stand, or `best` has not yet won twice in a row.
+    // aircraft is lined up with the guided stand or turns as its steering cue asks, or `best`
+    // has not yet won twice in a row.
     bool KeepsGuidedStand(int best, const SearchPose& pose);
 
     bool Guiding() const { return active_stand_ >= 0 && state_ >= TRACK && state_ <= PARKED; }
@@ -246,5 +252,6 @@ class Airport {
     ClosingSpeed closing_;  // of the active stand
     float sin_wave_prev_ = 0;
     float nearest_stand_ts_ = 0;
+    float search_hdgt_ = 0;  // the aircraft's true heading at the previous search
     float status_ts_ = 0;
 };

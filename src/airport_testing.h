@@ -10,6 +10,7 @@ struct AirportTestAccess {
     static bool user_cfg_changed(const Airport& a) { return a.user_cfg_changed_; }
     static Stand& stand(Airport& a, int idx) { return a.stands_.at(idx); }
     static void set_state(Airport& a, Airport::state_t s) { a.state_ = s; }
+    static void set_lr(Airport& a, DgsLr lr) { a.lr_ = lr; }  // the cue the display shows
 
     static float marshaller_max_dist(const Stand& s) { return s.marshaller_max_dist_; }
     static XPLMInstanceRef vdgs_inst(const Stand& s) { return s.vdgs_inst_; }

@@ -78,6 +78,13 @@ float AngleDeg(float lateral, float dgs_dist, float along) {
 
 }  // namespace
 
+bool WithinTrackAngle(float nw_x, float nw_dist, float dgs_dist, bool guided) {
+    // At and past the stop, the nose wheel's angle as seen at the stop: an aircraft beside the
+    // stop is outside the window, however far it has rolled on.
+    const float nw_angle = AngleDeg(nw_x, dgs_dist, std::max(nw_dist, 0.0f));
+    return std::abs(nw_angle) <= kTrackMaxAngle || (guided && nw_dist - kDistanceLead <= kHoldDist);
+}
+
 float QuantisedAzimuth(float azimuth_deg) {
     float a = std::clamp(azimuth_deg, -kAzimuthFullScale, kAzimuthFullScale);
     const float steps = a * kShownAzimuthMax / kAzimuthFullScale / kShownAzimuthStep;
@@ -128,9 +135,6 @@ float Airport::StateMachine() {
     float azimuth = 0.0f;
     if (std::abs(ref_x) > kMinAzimuthLateral && ref_dist > 0.0f)
         azimuth = AngleDeg(ref_x, stand.dgs_dist_, ref_dist);
-    // At and past the stop, the nose wheel's angle as seen at the stop: an aircraft beside the
-    // stop is outside the window, however far it has rolled on.
-    const float nw_angle = AngleDeg(nw_x, stand.dgs_dist_, std::max(nw_dist, 0.0f));
     const bool in_position = std::abs(nw_dist) <= kStopWindow;
 
     status_ = DgsStatus::kNone;
@@ -146,7 +150,8 @@ float Airport::StateMachine() {
         case ENGAGED:
             if (!beacon)
                 new_state = DONE;
-            else if (distance_ <= kTrackMaxDist && std::abs(nw_angle) <= kTrackMaxAngle &&
+            else if (distance_ <= kTrackMaxDist &&
+                     WithinTrackAngle(nw_x, nw_dist, stand.dgs_dist_, false) &&
                      std::abs(local_hdgt) <= kTrackMaxHdgt)
                 new_state = TRACK;
             break;
@@ -159,7 +164,7 @@ float Airport::StateMachine() {
             else if (nw_dist < -kStopWindow)
                 new_state = BAD;
             else if (distance_ > kTrackMaxDist || std::abs(local_hdgt) > kTrackMaxHdgt ||
-                     (std::abs(nw_angle) > kTrackMaxAngle && distance_ > kHoldDist))
+                     !WithinTrackAngle(nw_x, nw_dist, stand.dgs_dist_, true))
                 new_state = ENGAGED;
             else
                 status_ = DgsStatus::kGuiding;

@@ -404,6 +404,20 @@ TEST_F(StandSelection, TakesTheBestStandAheadOfTheNoseWheel) {
          0,
          "P1"},
         {"equal scores: the first by name", {{"T2", 30, 0, 0}, {"T1", 30, 0, 0}}, 0, 0, 0, "T1"},
+        // Two stands one behind the other on a line 10 m right of the nose wheel: the nearer's
+        // display sees it 20 degrees or more off, the farther's within its window.
+        {"of two stands on one line, the nearer loses where its display cannot see the aircraft",
+         {{"W1", 15, 10, 0}, {"W2", 75, 10, 0}},
+         0,
+         0,
+         0,
+         "W2"},
+        {"3 m off that line, the nearer sees it and wins",
+         {{"W1", 15, 3, 0}, {"W2", 75, 3, 0}},
+         0,
+         0,
+         0,
+         "W1"},
         {"a stand facing away is passed over",
          {{"R1", 20, 0, 180}, {"R2", 60, 0, 0}},
          0,
@@ -581,6 +595,7 @@ TEST_F(StandSelection, APickedStandIsTakenWhetherItFitsOrNot) {
 TEST_F(StandSelection, WhileGuidingATakeoverNeedsTheAircraftLinedUpOrTwoWinsInARow) {
     struct Pos {
         float east, south;  // the nose wheel's, of O1's stop
+        float hdgt = 0;     // the aircraft's
     };
     // 8 m east of O1: an aircraft 5 m east is lined up with neither, and nearer N1's line.
     const At n1 = {"N1", 0, 8, 0};
@@ -589,7 +604,8 @@ TEST_F(StandSelection, WhileGuidingATakeoverNeedsTheAircraftLinedUpOrTwoWinsInAR
         At neighbour;
         Airport::state_t state;
         std::vector<Pos> searches;
-        const char* chosen;  // after the last
+        const char* chosen;        // after the last
+        DgsLr cue = DgsLr::kNone;  // O1's display shows it throughout
     } cases[] = {
         {"one search between the lines", n1, Airport::TRACK, {{5, 30}}, "O1"},
         {"two searches in a row", n1, Airport::TRACK, {{5, 30}, {5, 30}}, "N1"},
@@ -611,6 +627,31 @@ TEST_F(StandSelection, WhileGuidingATakeoverNeedsTheAircraftLinedUpOrTwoWinsInAR
          Airport::TRACK,
          {{2.5, 30}},
          "N1"},
+        {"turning as O1's cue asks between two searches, the aircraft keeps O1",
+         n1,
+         Airport::TRACK,
+         {{5, 30}, {5, 30, -2}},
+         "O1",
+         DgsLr::kLeft},
+        {"turning against the cue, it does not",
+         n1,
+         Airport::TRACK,
+         {{5, 30}, {5, 30, 2}},
+         "N1",
+         DgsLr::kLeft},
+        {"nor turning less than a degree",
+         n1,
+         Airport::TRACK,
+         {{5, 30}, {5, 30, -0.5f}},
+         "N1",
+         DgsLr::kLeft},
+        // 5 m off O1's line 2 m before its stop, the aircraft is on N1's line: O1's display
+        // sees it more than 15 degrees off, but keeps it in the last metres.
+        {"guided in the last metres, at any angle, against a stand whose line it is on",
+         {"N1", 60, 5, 0},
+         Airport::TRACK,
+         {{5, 2}},
+         "O1"},
         {"past the own stop, the next stand on the line at once",
          {"N1", 20, 0, 0},
          Airport::BAD,
@@ -621,9 +662,10 @@ TEST_F(StandSelection, WhileGuidingATakeoverNeedsTheAircraftLinedUpOrTwoWinsInAR
         SCOPED_TRACE(c.what);
         auto a = GuidedToO1(c.neighbour, c.state);
         ASSERT_NE(a, nullptr);
+        T::set_lr(*a, c.cue);
         std::string chosen;
         for (Pos p : c.searches) {
-            PlaceAircraft(kLat, kLon, 0, p.east, p.south);
+            PlaceAircraft(kLat, kLon, 0, p.east, p.south, p.hdgt);
             chosen = Chosen(*a);
         }
         EXPECT_EQ(chosen, c.chosen);
