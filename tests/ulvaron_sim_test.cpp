@@ -342,6 +342,10 @@ TEST(UlvaronSim, ASweepFailureFliesAgainByItsSeed) {
     EXPECT_EQ(out.find(start + "\n"), 0u) << out;
     EXPECT_NE(out.find("\nfailed: " + result + ", jetway commands: "), std::string::npos) << out;
     EXPECT_NE(out.find("  state ENGAGED\n"), std::string::npos) << out;  // shown as arrive shows it
+    EXPECT_EQ(out.find("  | Ulvaron: "), std::string::npos) << out;
+    // With the simulator log: the plugin's choice of stand among the lines.
+    out = RunSim(sweep + "--replay " + seed + " --log", status);
+    EXPECT_NE(out.find("\n  | Ulvaron: stand: "), std::string::npos) << out;
 }
 
 TEST(UlvaronSim, AStandPickedInTheWindowGreetsTheAircraftAtOnce) {

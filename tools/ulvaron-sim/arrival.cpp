@@ -696,12 +696,12 @@ int DrawWindow(const std::string& xp_root, sim::PluginBinary& plugin, const Wind
 
 PilotArrival FlyPilotArrival(const std::string& xp_root, const std::string& plugin_path,
                              const AptAirport& airport, const AptStand& stand,
-                             const std::string& type, const StartPlace& start,
-                             std::ostream* shown) {
+                             const std::string& type, const StartPlace& start, std::ostream* shown,
+                             bool verbose) {
     sim::ResetWorld();  // keeps the root
     sim::PluginBinary plugin(plugin_path);
     std::ostringstream quiet;
-    Scenario scenario(xp_root, plugin, shown ? *shown : quiet, false);
+    Scenario scenario(xp_root, plugin, shown ? *shown : quiet, shown && verbose);
     if (!shown) scenario.watch().Quiet();
     scenario.PrepareAt(airport, stand, type, start);
     PilotArrival result;

@@ -96,10 +96,12 @@ struct PilotArrival {
 
 // One pilot arrival of aircraft `type` at `stand` of `airport` in a fresh world with the
 // plugin at `plugin_path` loaded anew, so that every arrival (and its replay) starts from the
-// same state; prints what `arrive` prints when `shown`. Needs the airport table filled.
+// same state; prints what `arrive` prints when `shown`, with the simulator log when `verbose`.
+// Needs the airport table filled.
 PilotArrival FlyPilotArrival(const std::string& xp_root, const std::string& plugin_path,
                              const AptAirport& airport, const AptStand& stand,
-                             const std::string& type, const StartPlace& start, std::ostream* shown);
+                             const std::string& type, const StartPlace& start, std::ostream* shown,
+                             bool verbose = false);
 
 struct DemoOptions {
     std::string airport = "DAAG";

@@ -77,7 +77,7 @@ const std::map<std::string, std::string> kHelp = {
      "can be given."},
     {"sweep",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] sweep --airport ID [--count N] [--seed S]\n"
-     "            [--starts random|aligned|turn-in] [--aircraft ICAO] [--replay SEED]\n"
+     "            [--starts random|aligned|turn-in] [--aircraft ICAO] [--replay SEED [--log]]\n"
      "  N pilot arrivals (--pilot) at random stands from starts of one kind: "
      "random (60 to 150 m out,\n"
      "  up to 6 m aside, up to 10 degrees off), aligned (60 to 150 m out, up to 2 m aside, up to\n"
@@ -87,7 +87,8 @@ const std::map<std::string, std::string> kHelp = {
      "  for helicopters are left out), or --aircraft to every stand that takes that type.\n"
      "  Prints each arrival that failed, whose display another stand took over (a flip) or went\n"
      "  dark in the last 10 m, with its seed, and a summary. Stop and lateral errors are the\n"
-     "  nose wheel's. --replay flies the one arrival of SEED again and shows it as arrive does."},
+     "  nose wheel's. --replay flies the one arrival of SEED again and shows it as arrive does,\n"
+     "  with the simulator log after --log."},
     {"soak",
      "ulvaron-sim --xp-root DIR [--plugin FOLDER] soak (--arrivals N | --hours H) [--seed S]\n"
      "  In one process, arrivals at random stands of random airports, "
@@ -305,6 +306,7 @@ int Main(const std::vector<std::string>& args) {
         sim::ClearLog();
         sweep.airport = arrival.airport;
         sweep.starts = arrival.starts;
+        sweep.verbose = log;
         return Sweep(root.path(), root.plugin_binary(), sweep, std::cout);
     }
 

@@ -139,7 +139,7 @@ int Sweep(const std::string& xp_root, const std::string& plugin_path, const Swee
     }
     auto fly = [&](const SweepStart& start, std::ostream* shown) {
         return FlyPilotArrival(xp_root, plugin_path, *airport, *start.stand, start.type->icao,
-                               start.place, shown);
+                               start.place, shown, o.verbose);
     };
     if (o.replay) {
         const SweepStart start = StartOf(stands, given, *o.replay, o.starts);

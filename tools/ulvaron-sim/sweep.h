@@ -13,6 +13,7 @@ struct SweepOptions {
     int count = 20;
     unsigned seed = 1;
     std::optional<unsigned> replay;  // fly only the arrival with this seed, as a failure names it
+    bool verbose = false;            // a replay shows the simulator log too
     StartKind starts = StartKind::kRandom;
     // One type flown to every stand that can take it; empty: at each stand the type of its
     // width class (the A320 where the stand has none).
